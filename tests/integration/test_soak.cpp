@@ -1,0 +1,443 @@
+// The soak: many full reads and writes by kvx50-cli against kvx50-radiosim over real
+// pseudo-terminals, with seeded faults on the wire (dropped replies, corrupt checksums, split
+// replies, junk bytes) and a cable pulled mid-transfer. Every transfer must either complete
+// with exactly the right bytes or end in the system's failure message, leaving the file it
+// would have replaced as it was. Then kvx50-cli is killed in the middle of saving a read: the
+// previous data file must survive whole.
+//
+// The simulator runs without wire delay; what takes time is the 300 ms reply time-out after
+// every lost reply, so the transfers run side by side (KVX50_SOAK_JOBS, default 24).
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "SimProcess.h"
+#include "core/files/DataFile.h"
+#include "core/files/Workspace.h"
+#include "core/lang/LanguageTable.h"
+#include "support/ScriptedPrompts.h"
+
+using namespace kvx;
+using namespace kvx::test;
+
+namespace {
+
+constexpr int kReads = 50;
+constexpr int kWrites = 50;
+constexpr int kCliTimeoutMs = 480000;
+constexpr size_t kMemory = 16384;
+
+// The faults of every soak transfer, as kvx50-radiosim options.
+const std::vector<std::string> kFaultOptions = {
+    "--drop", "0.05", "--corrupt", "0.02", "--split", "0.02", "--junk", "0.01", "--split-gap", "5"};
+
+std::string LangMessage(int id) {
+  LanguageTable lang;
+  lang.SetProgramFolder(KVX50_BIN_DIR);
+  const std::string t = lang.GetLangText(id);
+  return t.empty() ? "Message " + std::to_string(id) : t;
+}
+
+// Pseudo-random radio memory (a misplaced block shows) with an erased password field.
+std::vector<uint8_t> SoakMemory(uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> m(kMemory);
+  for (auto& b : m) b = static_cast<uint8_t>(rng());
+  std::fill(m.begin() + 0x4C, m.begin() + 0x50, 0xFF);
+  return m;
+}
+
+bool InCalibrationBlock(size_t a) {
+  return a >= 0x0160 && a < 0x0170;
+}
+
+// A data file of band 3 holding every memory channel, written by the core's own writer.
+std::string MakeSoakDataFile(const std::string& home, const std::string& path) {
+  auto ws = std::make_unique<Workspace>();
+  ws->app.ProgramFolder = home;
+  ws->lang.SetProgramFolder(home);
+  ResetWorkingData(*ws);
+  for (int n = 1; n <= 200; ++n) {
+    ChannelRecord c = DefaultChannel(n, ws->app);
+    c.Name = "SK" + std::to_string(n);
+    c.Power = static_cast<int16_t>(n % 3);
+    ws->channels.AppendChannel(c);
+  }
+  ws->CurrentFileName = path;
+  ScriptedPrompts prompts;
+  prompts.filePasswords.push_back(std::string());
+  EXPECT_TRUE(WriteDataFile(*ws, prompts));
+  return path;
+}
+
+// "fault=drop" or "fault=corrupt,split,junk" on the simulator's journal lines.
+struct FaultCount {
+  long drop = 0, corrupt = 0, split = 0, junk = 0;
+  long Total() const { return drop + corrupt + split + junk; }
+  void Add(const FaultCount& o) {
+    drop += o.drop;
+    corrupt += o.corrupt;
+    split += o.split;
+    junk += o.junk;
+  }
+};
+
+FaultCount CountFaults(const SimProcess& sim) {
+  FaultCount n;
+  for (const std::string& line : sim.JournalLines()) {
+    const auto at = line.find("fault=");
+    if (at == std::string::npos) continue;
+    const std::string list = line.substr(at + 6, line.find(' ', at) - at - 6);
+    n.drop += list.find("drop") != std::string::npos;
+    n.corrupt += list.find("corrupt") != std::string::npos;
+    n.split += list.find("split") != std::string::npos;
+    n.junk += list.find("junk") != std::string::npos;
+  }
+  return n;
+}
+
+struct Job {
+  enum Kind { Read, Write, PulledRead, PulledWrite } kind;
+  int index;
+};
+
+struct Outcome {
+  bool completed = false;
+  bool failedCleanly = false;  // the failure message, and nothing replaced
+  long bytesCompared = 0;
+  FaultCount faults;
+  std::string problem;  // empty: the transfer ended as it may
+};
+
+class Soak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    readFailed_ = LangMessage(2006);
+    writeFailed_ = LangMessage(2007);
+  }
+
+  ProcessResult Cli(const std::string& home, std::vector<std::string> args) {
+    args.insert(args.begin(), {BinPath("kvx50-cli"), "--home", home});
+    return RunProgram(args, kCliTimeoutMs);
+  }
+
+  // A read into a file that already exists: completed, the image is the radio's memory; failed,
+  // the old file is untouched.
+  Outcome RunRead(const std::string& home, const Job& job) {
+    Outcome o;
+    TempDir dir;
+    const uint32_t seed = 1000 + job.index;
+    const auto memory = SoakMemory(seed);
+    std::vector<std::string> options = {"--seed", std::to_string(seed)};
+    if (job.kind == Job::PulledRead)
+      options.insert(options.end(), {"--pull-after", std::to_string(50 + 97 * job.index % 900)});
+    else
+      options.insert(options.end(), kFaultOptions.begin(), kFaultOptions.end());
+    SimProcess sim(options, memory);
+    if (!sim.Ok()) return Fail(o, "the simulator did not start: " + sim.Stderr());
+
+    const std::string out = dir / "read.dat", image = dir / "read.bin";
+    const std::string previous = "previous contents";
+    WriteFileBytes(out, std::vector<uint8_t>(previous.begin(), previous.end()));
+    const auto r = Cli(home, {"read", "--port", sim.Device(), "-o", out, "--image-out", image,
+                              "--retry", job.kind == Job::PulledRead ? "1" : "5"});
+    sim.Stop();
+    o.faults = CountFaults(sim);
+    if (r.timedOut) return Fail(o, "kvx50-cli read hung");
+    if (r.exitCode == 0) {
+      const auto got = ReadFileBytesOf(image);
+      if (got.size() != kMemory) return Fail(o, "the image is not 16384 bytes");
+      for (size_t a = 0x0010; a < kMemory; ++a) {
+        if (InCalibrationBlock(a)) continue;  // never stored: the test data of factory mode
+        if (got[a] != memory[a]) return Fail(o, "image byte " + std::to_string(a) + " differs");
+        ++o.bytesCompared;
+      }
+      if (ReadFileText(out).size() != kMainFileSize) return Fail(o, "the data file is not whole");
+      o.completed = true;
+    } else if (r.exitCode == 1 && r.err.find(readFailed_) != std::string::npos) {
+      if (ReadFileText(out) != previous) return Fail(o, "a failed read replaced the file");
+      if (std::filesystem::exists(image)) return Fail(o, "a failed read wrote an image");
+      o.bytesCompared += static_cast<long>(previous.size());
+      o.failedCleanly = true;
+    } else {
+      return Fail(o, "read ended with " + std::to_string(r.exitCode) + ": " + r.err);
+    }
+    if (job.kind == Job::PulledRead && o.completed) return Fail(o, "read through a pulled cable");
+    return o;
+  }
+
+  // A write: completed, the radio holds the encoded image in its range and its own bytes
+  // elsewhere; failed, every block holds its old or its new bytes and the protected areas
+  // their old ones.
+  Outcome RunWrite(const std::string& home, const Job& job) {
+    Outcome o;
+    TempDir dir;
+    const uint32_t seed = 5000 + job.index;
+    const auto memory = SoakMemory(seed);
+    std::vector<std::string> options = {"--seed", std::to_string(seed)};
+    if (job.kind == Job::PulledWrite)
+      options.insert(options.end(), {"--pull-after", std::to_string(50 + 89 * job.index % 900)});
+    else
+      options.insert(options.end(), kFaultOptions.begin(), kFaultOptions.end());
+    SimProcess sim(options, memory);
+    if (!sim.Ok()) return Fail(o, "the simulator did not start: " + sim.Stderr());
+
+    const std::string sent = dir / "sent.bin";
+    const auto r = Cli(home, {"write", "--port", sim.Device(), "--image-out", sent, "--retry",
+                              job.kind == Job::PulledWrite ? "1" : "5", dataFile_});
+    sim.Stop();
+    o.faults = CountFaults(sim);
+    if (r.timedOut) return Fail(o, "kvx50-cli write hung");
+    const auto after = sim.SavedMemory();
+    if (after.size() != kMemory) return Fail(o, "the simulator saved no memory");
+    for (size_t a = 0; a < kMemory; ++a) {
+      if (a < 0x0100 || InCalibrationBlock(a)) {
+        if (after[a] != memory[a]) return Fail(o, "protected byte " + std::to_string(a));
+        ++o.bytesCompared;
+      }
+    }
+    if (r.exitCode == 0) {
+      if (ReadFileBytesOf(sent) != reference_) return Fail(o, "a different image was sent");
+      for (size_t a = 0x0100; a < kMemory; ++a) {
+        if (InCalibrationBlock(a)) continue;
+        if (after[a] != reference_[a]) return Fail(o, "radio byte " + std::to_string(a));
+        ++o.bytesCompared;
+      }
+      o.completed = true;
+    } else if (r.exitCode == 1 && r.err.find(writeFailed_) != std::string::npos) {
+      for (size_t block = 0x0100; block < kMemory; block += 16) {
+        if (InCalibrationBlock(block)) continue;
+        const bool old =
+            std::equal(after.begin() + block, after.begin() + block + 16, memory.begin() + block);
+        const bool sentBlock = std::equal(after.begin() + block, after.begin() + block + 16,
+                                          reference_.begin() + block);
+        if (!old && !sentBlock) return Fail(o, "block " + std::to_string(block) + " is torn");
+        o.bytesCompared += 16;
+      }
+      o.failedCleanly = true;
+    } else {
+      return Fail(o, "write ended with " + std::to_string(r.exitCode) + ": " + r.err);
+    }
+    if (job.kind == Job::PulledWrite && o.completed) return Fail(o, "write through a pulled cable");
+    return o;
+  }
+
+  static Outcome Fail(Outcome o, std::string why) {
+    o.problem = std::move(why);
+    return o;
+  }
+
+  std::string readFailed_, writeFailed_;
+  std::string dataFile_;
+  std::vector<uint8_t> reference_;  // the image the data file encodes to
+};
+
+TEST_F(Soak, ReadsAndWritesWithSeededFaults) {
+  TempHome setupHome;
+  TempDir files;
+  dataFile_ = MakeSoakDataFile(setupHome.Path(), files / "soak.dat");
+
+  // The reference: the image a clean write of the data file sends.
+  {
+    SimProcess sim({}, SoakMemory(1));
+    ASSERT_TRUE(sim.Ok()) << sim.Stderr();
+    const auto r = Cli(setupHome.Path(), {"write", "--port", sim.Device(), "--image-out",
+                                          files / "ref.bin", dataFile_});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    reference_ = ReadFileBytesOf(files / "ref.bin");
+    ASSERT_EQ(reference_.size(), kMemory);
+  }
+
+  std::vector<Job> jobs;
+  for (int i = 0; i < kReads; ++i) jobs.push_back({Job::Read, i});
+  for (int i = 0; i < kWrites; ++i) jobs.push_back({Job::Write, i});
+  jobs.push_back({Job::PulledRead, 1});
+  jobs.push_back({Job::PulledWrite, 1});
+  // Long and short transfers mixed, so that the workers finish together.
+  std::shuffle(jobs.begin(), jobs.end(), std::mt19937(7));
+
+  int workers = 24;
+  if (const char* env = std::getenv("KVX50_SOAK_JOBS")) workers = std::max(1, std::atoi(env));
+  std::vector<Outcome> outcomes(jobs.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (int w = 0; w < workers; ++w) {
+    pool.emplace_back([&] {
+      TempHome home;  // each worker its own setup file
+      for (size_t i; (i = next++) < jobs.size();) {
+        const Job& job = jobs[i];
+        outcomes[i] = (job.kind == Job::Read || job.kind == Job::PulledRead)
+                          ? RunRead(home.Path(), job)
+                          : RunWrite(home.Path(), job);
+      }
+    });
+  }
+  for (auto& t : pool) t.join();
+
+  long completed = 0, failed = 0, bytes = 0;
+  FaultCount faults;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const Outcome& o = outcomes[i];
+    const char* kinds[] = {"read", "write", "pulled read", "pulled write"};
+    EXPECT_TRUE(o.problem.empty())
+        << kinds[jobs[i].kind] << " " << jobs[i].index << ": " << o.problem;
+    completed += o.completed;
+    failed += o.failedCleanly;
+    bytes += o.bytesCompared;
+    faults.Add(o.faults);
+  }
+  // The cable pulls fail by design; the seeded faults are mostly recovered from.
+  EXPECT_GE(completed, (kReads + kWrites) * 8 / 10);
+  std::printf(
+      "soak: transfers attempted %zu, completed %ld, failed %ld; bytes compared %ld; faults "
+      "injected %ld (dropped %ld, corrupt %ld, split %ld, junk %ld) and 2 cable pulls\n",
+      jobs.size(), completed, failed, bytes, faults.Total(), faults.drop, faults.corrupt,
+      faults.split, faults.junk);
+  RecordProperty("transfers", static_cast<int>(jobs.size()));
+  RecordProperty("completed", static_cast<int>(completed));
+  RecordProperty("failed", static_cast<int>(failed));
+  RecordProperty("bytesCompared", std::to_string(bytes));
+  RecordProperty("faultsInjected", static_cast<int>(faults.Total()));
+}
+
+// kvx50-cli in the background, for the kill.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& errPath) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(in, 0);
+    ::dup2(err, 1);
+    ::dup2(err, 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The temporary files a save left in `folder` whose names start with `prefix`.
+std::vector<std::string> TempFiles(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && name.size() > 4 && name.ends_with(".tmp"))
+      found.push_back(name);
+  }
+  return found;
+}
+
+// kvx50-cli is killed (SIGKILL) the moment the save after a read creates its temporary data
+// file, and again the moment it creates its temporary channel file (the data file's is then
+// already written): the data file and channel file of the previous save must be untouched.
+// The kill cannot be synchronous; an attempt where the save finished first is repeated.
+TEST_F(Soak, KillDuringSaveLeavesThePreviousFile) {
+  TempHome home;
+  TempDir dir;
+  const auto memory = SoakMemory(77);
+  SimProcess sim({}, memory);
+  ASSERT_TRUE(sim.Ok()) << sim.Stderr();
+
+  // What the read saves when it is not interrupted.
+  const auto done = Cli(home.Path(), {"read", "--port", sim.Device(), "-o", dir / "new.dat"});
+  ASSERT_EQ(done.exitCode, 0) << done.err;
+  const auto newMain = ReadFileBytesOf(dir / "new.dat");
+  const auto newChannels = ReadFileBytesOf(dir / "new.fre");
+
+  const std::string keep = dir / "keep.dat", keepChannels = dir / "keep.fre";
+  MakeSoakDataFile(home.Path(), keep);
+  const auto oldMain = ReadFileBytesOf(keep);
+  const auto oldChannels = ReadFileBytesOf(keepChannels);
+  ASSERT_NE(oldMain, newMain);
+  ASSERT_NE(oldChannels, newChannels);
+
+  struct Point {
+    const char* name;
+    std::string prefix;  // the temporary file whose creation triggers the kill
+  };
+  const Point points[] = {{"while writing the data file", ".keep.dat."},
+                          {"while writing the channel file", ".keep.fre."}};
+  for (const Point& point : points) {
+    bool landed = false;
+    for (int attempt = 0; attempt < 6 && !landed; ++attempt) {
+      WriteFileBytes(keep, oldMain);
+      WriteFileBytes(keepChannels, oldChannels);
+      for (const auto& t : TempFiles(dir.Path(), ".keep.")) std::filesystem::remove(dir / t);
+
+      const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      ASSERT_GE(watch, 0);
+      ASSERT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_CREATE), 0);
+      const pid_t pid = Spawn(
+          {BinPath("kvx50-cli"), "--home", home.Path(), "read", "--port", sim.Device(), "-o", keep},
+          dir / "cli.err");
+      ASSERT_GT(pid, 0);
+      int status = 0;
+      bool exited = false, killed = false;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+      while (!exited && !killed && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0) {
+          alignas(inotify_event) char buf[4096];
+          const ssize_t n = ::read(watch, buf, sizeof buf);
+          for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+            if (e->len > 0 && std::string(e->name).rfind(point.prefix, 0) == 0) {
+              ::kill(pid, SIGKILL);
+              killed = true;
+              break;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+          }
+        }
+        if (!killed) exited = ::waitpid(pid, &status, WNOHANG) == pid;
+      }
+      if (!exited) {
+        if (!killed) ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+      }
+      ::close(watch);
+      ASSERT_TRUE(killed || exited) << point.name << ": kvx50-cli hung";
+
+      // Each file is whole, old or new, and the two belong together.
+      const auto main = ReadFileBytesOf(keep);
+      const auto channels = ReadFileBytesOf(keepChannels);
+      const bool oldPair = main == oldMain && channels == oldChannels;
+      const bool newPair = main == newMain && channels == newChannels;
+      ASSERT_TRUE(oldPair || newPair) << point.name << ": the files on disk are "
+                                      << (main == oldMain   ? "old"
+                                          : main == newMain ? "new"
+                                                            : "torn")
+                                      << " and "
+                                      << (channels == oldChannels   ? "old"
+                                          : channels == newChannels ? "new"
+                                                                    : "torn");
+      // The kill came before the renames when the temporary file is still there.
+      landed = WIFSIGNALED(status) && !TempFiles(dir.Path(), point.prefix).empty();
+      if (landed) {
+        EXPECT_TRUE(oldPair) << point.name;
+        auto ws = std::make_unique<Workspace>();
+        ws->app.ProgramFolder = home.Path();
+        ResetWorkingData(*ws);
+        ScriptedPrompts prompts;
+        EXPECT_TRUE(ReadDataFile(*ws, prompts, keep)) << point.name;
+        EXPECT_GE(ws->channels.Count(), 200u) << point.name;  // the 200 memory channels
+      } else {
+        EXPECT_TRUE(newPair) << point.name << ": the save ran to its end";
+      }
+    }
+    EXPECT_TRUE(landed) << point.name << ": the kill never came before the save ended";
+  }
+}
+
+}  // namespace
