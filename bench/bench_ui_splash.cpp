@@ -23,9 +23,9 @@
 
 #include "core/app/Startup.h"
 #include "core/files/Workspace.h"
-#include "ui/QtPrompts.h"
-#include "ui/Splash.h"
-#include "ui/frmMain.h"
+#include "ui/common/QtPrompts.h"
+#include "ui/main/Splash.h"
+#include "ui/main/frmMain.h"
 
 namespace {
 

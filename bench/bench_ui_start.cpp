@@ -15,8 +15,8 @@
 #include "core/app/Startup.h"
 #include "core/files/Workspace.h"
 #include "core/util/Prompts.h"
-#include "ui/QtPrompts.h"
-#include "ui/frmMain.h"
+#include "ui/common/QtPrompts.h"
+#include "ui/main/frmMain.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Verb.h"
 #include "print/PrintOut.h"
-#include "ui/UiText.h"
+#include "ui/common/UiText.h"
 
 namespace kvx::cli {
 namespace {

@@ -14,8 +14,8 @@
 #include "core/files/Workspace.h"
 #include "core/util/Prompts.h"
 #include "print/PrintOut.h"
-#include "ui/UiText.h"
-#include "ui/frmMain.h"
+#include "ui/common/UiText.h"
+#include "ui/main/frmMain.h"
 
 namespace kvx {
 

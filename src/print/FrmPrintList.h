@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/FormHelpers.h"
+#include "ui/common/FormHelpers.h"
 
 class QCheckBox;
 class QPrinter;

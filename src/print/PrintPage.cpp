@@ -8,7 +8,7 @@
 #include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
 #include "print/PrintOut.h"
-#include "ui/UiText.h"
+#include "ui/common/UiText.h"
 
 namespace kvx {
 

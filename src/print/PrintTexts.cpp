@@ -4,7 +4,7 @@
 
 #include "core/files/Workspace.h"
 #include "print/PrintOut.h"
-#include "ui/UiText.h"
+#include "ui/common/UiText.h"
 
 namespace kvx {
 

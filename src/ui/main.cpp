@@ -9,10 +9,10 @@
 #include "core/app/Startup.h"
 #include "core/files/Workspace.h"
 #include "platform/SystemPorts.h"
-#include "ui/QtPrompts.h"
-#include "ui/Splash.h"
-#include "ui/UiText.h"
-#include "ui/frmMain.h"
+#include "ui/common/QtPrompts.h"
+#include "ui/common/UiText.h"
+#include "ui/main/Splash.h"
+#include "ui/main/frmMain.h"
 
 #ifdef KVX50_HAVE_PRINT
 namespace kvx {

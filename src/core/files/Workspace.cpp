@@ -32,12 +32,14 @@ void ShowFileError(const Workspace& ws, Prompts& prompts) {
 
 // Told when a channel file holds fewer records than the settings record counts: those channels
 // are missing from the data.
-std::string MissingChannelsText(int languageIndex, int missing, const std::string& file) {
-  if (languageIndex == 2) {
-    return "无法从“" + file + "”读取 " + std::to_string(missing) + " 个信道。";
+std::string MissingChannelsText(const LanguageTable& lang, int missing, const std::string& file) {
+  std::string text = lang.GetLangText(missing == 1 ? 9141 : 9140);
+  if (text.empty()) text = "%1 channels could not be read from \"%2\".";
+  for (const auto& [mark, value] :
+       {std::pair<std::string, std::string>{"%1", std::to_string(missing)}, {"%2", file}}) {
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
   }
-  return std::to_string(missing) + (missing == 1 ? " channel" : " channels") +
-         " could not be read from \"" + file + "\".";
+  return text;
 }
 
 // Reads up to `count` 108-byte records of the channel file into `slots`. A record whose number
@@ -400,9 +402,8 @@ bool ReadDataFile(Workspace& ws, Prompts& prompts, const std::string& path) {
   ws.CurrentFileName = path;
   ws.Untitled = false;
   if (read < count) {
-    prompts.Message(
-        MissingChannelsText(ws.lang.LanguageIndex(), count - read, BaseName(channelPath)),
-        Icon::Warning, Buttons::Ok);
+    prompts.Message(MissingChannelsText(ws.lang, count - read, BaseName(channelPath)),
+                    Icon::Warning, Buttons::Ok);
   }
   return true;
 }

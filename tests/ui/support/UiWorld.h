@@ -12,7 +12,7 @@
 #include "core/app/Ports.h"
 #include "core/files/Workspace.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/frmMain.h"
+#include "ui/main/frmMain.h"
 
 namespace kvx::test {
 
