@@ -1,0 +1,2 @@
+#  include  "core/files/Store.h"
+#include "ui/main/frmMain.h"

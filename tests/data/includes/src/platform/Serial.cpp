@@ -1,0 +1,2 @@
+#include "platform/Serial.h"
+#include "print/Page.h"

@@ -1,0 +1,2 @@
+#include "print/Page.h"
+#include "print/Out.h"

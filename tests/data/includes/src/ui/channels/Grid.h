@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/Serial.h"
+#include "ui/common/Sorter.h"

@@ -1,0 +1,2 @@
+#include "ui/link/LinkSession.h"
+#include "ui/main/frmMain.h"

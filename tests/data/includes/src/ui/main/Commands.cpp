@@ -1,0 +1,2 @@
+#include "ui/main/Commands.h"
+#include "ui/main/frmMain.h"

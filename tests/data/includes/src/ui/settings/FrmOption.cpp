@@ -1,0 +1,4 @@
+#include "FrmOption.h"
+#include "cli/Verb.h"
+#include "print/Out.h"
+#include "ui/settings/Gone.h"
