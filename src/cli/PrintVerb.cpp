@@ -12,6 +12,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Verb.h"
+#include "print/PrintItems.h"
 #include "print/PrintOut.h"
 #include "ui/common/UiText.h"
 

@@ -13,7 +13,9 @@
 
 #include "core/files/Workspace.h"
 #include "core/util/Prompts.h"
+#include "print/PrintItems.h"
 #include "print/PrintOut.h"
+#include "print/PrintTexts.h"
 #include "ui/common/UiText.h"
 #include "ui/main/frmMain.h"
 

@@ -15,6 +15,7 @@
 #include "core/files/Workspace.h"
 #include "core/util/Prompts.h"
 #include "print/PrintPage.h"
+#include "print/PrintTexts.h"
 #include "print/WindowReader.h"
 #include "ui/channels/FrmCHEdit.h"
 #include "ui/common/UiText.h"

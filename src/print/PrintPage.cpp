@@ -7,7 +7,7 @@
 
 #include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
-#include "print/PrintOut.h"
+#include "print/PrintTexts.h"
 #include "ui/common/UiText.h"
 
 namespace kvx {
