@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -221,6 +222,101 @@ TEST_F(CliFiles, UsageErrorsAndHelp) {
     EXPECT_EQ(r.out.rfind(std::string("Usage: kvx50-cli ") + verb, 0), 0u) << r.out;
     EXPECT_NE(r.out.find("--home DIR"), std::string::npos) << verb;
   }
+}
+
+// The first line of a usage error, for each way the verbs word one: the verbs that read files
+// speak of an "unknown option" and of the number of files, the others of an "unexpected
+// argument"; a refused value is reported where it stands, before what follows it.
+TEST_F(CliFiles, UsageErrorsKeepTheirWording) {
+  const std::string a = Path("a.dat"), b = Path("b.dat"), out = Path("out.dat");
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"new", "--band", "3", "-o", out, "extra"}, "unexpected argument extra"},
+      {{"new", "--band", "99", "--bogus"},
+       "--band needs a band code of the band table (for example 3 or 48), not \"99\""},
+      {{"new", "--bogus", "--band", "99"}, "unknown option --bogus"},
+      {{"new", "--band", "3", "--type", "  ", "-o", out}, "--type needs a radio type"},
+      {{"new", "--band", "3", "-o", ""}, "-o OUT.dat is required"},
+      {{"new", "--band", "3", "-o", out, "--file-password", "X"}, "unknown option --file-password"},
+      {{"dump", a, b}, "one data file is required"},
+      {{"dump", "-5"}, "unknown option -5"},
+      {{"dump", a, "--file-password"}, "--file-password needs a value"},
+      {{"encode", a, b}, "one data file is required"},  // before the missing -o
+      {{"decode", a, "-o", out}, "--band CODE is required"},
+      {{"diff", a}, "two data files are required"},
+      {{"csv-import", a, "-o", out}, "FILE.dat and IN.csv are required"},
+      {{"epm", "-o", out}, "FILE.dat is required"},
+      {{"epm", a, "-o", out, "--areas", "12"},
+       "--areas takes box numbers 0 to 11 separated by commas"},
+      {{"ports", "extra"}, "unexpected argument extra"},
+      {{"read", "-o", out}, "--port PATH is required"},
+      {{"read", "--port", "p", "-o", out, "--bogus"}, "unexpected argument --bogus"},
+      {{"read", "--port", "p", "-o", out, "--retry", "1001"},
+       "--retry needs a number from 0 to 1000"},
+      {{"write", "--port", "p"}, "FILE.dat is required"},
+      {{"write", "--port", "p", "-"}, "unexpected argument -"},
+      {{"verify", "--port", "p", a, b}, "unexpected argument " + b},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = Cli(c.args);
+    const std::string& verb = c.args[0];
+    EXPECT_EQ(r.exit, 2) << verb << " " << r.err;
+    const auto eol = r.err.find('\n');
+    EXPECT_EQ(r.err.substr(0, eol), "kvx50-cli " + verb + ": " + c.line);
+    EXPECT_EQ(r.err.compare(eol + 1, 17 + verb.size(), "Usage: kvx50-cli " + verb), 0) << r.err;
+  }
+}
+
+// An option given twice counts once, the last time; a value is taken whatever it looks like,
+// and --home and --output work after the verb as before it.
+TEST_F(CliFiles, RepeatedOptionsAndValuesThatLookLikeOptions) {
+  CliRun r = Cli({"new", "--band", "3", "--band", "48", "-o", Path("first.dat"), "--output",
+                  Path("second.dat")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("first.dat")));
+  EXPECT_EQ(JsonNumber(Cli({"dump", Path("second.dat")}).out, "BandCode"), 48);
+
+  r = Cli({"new", "--band", "5", "-o", Path("late.dat"), "--home", home_}, false);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(JsonNumber(Cli({"dump", Path("late.dat")}).out, "BandCode"), 5);
+
+  ASSERT_EQ(Cli({"encode", Path("late.dat"), "-o", Path("late.bin")}).exit, 0);
+  r = Cli(
+      {"decode", Path("late.bin"), "--band", "5", "--base", "-missing.dat", "-o", Path("x.dat")});
+  EXPECT_EQ(r.exit, 1) << r.err;
+  EXPECT_NE(r.err.find("-missing.dat: file error."), std::string::npos) << r.err;
+}
+
+// dump's JSON: two-space indentation, keys in the record's order, whole frequencies without a
+// fraction, the shortest decimal otherwise, a NaN of a damaged file as null, texts escaped.
+TEST_F(CliFiles, DumpJsonLayoutAndValues) {
+  Workspace ws = Fresh();
+  ws.settings.Am.entries[0] = {1, 1, 1602};
+  ws.settings.Fm.entries[0].Frequency = 87.5;
+  ws.settings.Fm.entries[1].Frequency = 145.0125;
+  ws.settings.Fm.entries[2].Frequency = std::nan("");
+  auto channels = ws.channels.Used();
+  ASSERT_GE(channels.size(), 2u);
+  channels[0].Name = "A\"B\\C";
+  channels[1].Name = "\xe9t\xe9\t";  // Latin-1
+  SaveWorkspace(ws, Path("j.dat"));
+
+  const CliRun r = Cli({"dump", Path("j.dat")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("{\n  \"BandCode\": ", 0), 0u) << r.out.substr(0, 40);
+  EXPECT_EQ(r.out.substr(r.out.size() - 3), "\n}\n");
+  for (const char* fragment : {
+           "\"AmList\": [\n    {\n      \"Position\": 1,\n      \"InUse\": 1,\n"
+           "      \"Frequency\": 1602\n    },\n    {\n",
+           "\"Frequency\": 87.5\n",
+           "\"Frequency\": 145.0125\n",
+           "\"Frequency\": null\n",
+           "\"Name\": \"A\\\"B\\\\C\",\n",
+           "\"Name\": \"\xc3\xa9t\xc3\xa9\\t\",\n",
+       })
+    EXPECT_NE(r.out.find(fragment), std::string::npos) << fragment;
 }
 
 }  // namespace
