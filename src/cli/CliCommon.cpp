@@ -53,53 +53,28 @@ std::optional<std::string> FilePrompts::FilePassword(std::string_view, std::stri
   return answer;
 }
 
-bool ParseFileArgs(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
-                   FileArgs& out, std::string& error) {
-  auto takes = [&](const std::string& option) {
-    return std::find(allowed.begin(), allowed.end(), option) != allowed.end();
-  };
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    if (a == "--output") a = "-o";
-    const bool isOption = a.size() > 1 && a[0] == '-';
-    if (!isOption) {
-      out.positional.push_back(a);
-      continue;
-    }
-    if (a != "--home" && !takes(a)) {
-      error = "unknown option " + args[i];
-      return false;
-    }
-    if (i + 1 >= args.size()) {
-      error = args[i] + " needs a value";
-      return false;
-    }
-    const std::string& v = args[++i];
-    if (a == "--home") {
-      out.home = v;
-    } else if (a == "--file-password") {
-      out.filePassword = v;
-    } else if (a == "-o") {
-      out.out = v;
-    } else if (a == "--type") {
-      if (CleanText(v).empty()) {
-        error = "--type needs a radio type";
-        return false;
-      }
-      out.type = v;
-    } else if (a == "--base") {
-      out.base = v;
-    } else if (a == "--band") {
-      const auto code = ParseInteger(v);
-      if (!code || !KnownBandCode(*code)) {
-        error =
-            "--band needs a band code of the band table (for example 3 or 48), not \"" + v + "\"";
-        return false;
-      }
-      out.band = static_cast<int>(*code);
-    }
-  }
-  return true;
+CLI::Option* AddBand(CLI::App& app, std::optional<int>& band, const std::string& description) {
+  return app
+      .add_option_function<std::string>(
+          "--band", [&band](const std::string& v) { band = static_cast<int>(*ParseInteger(v)); },
+          description)
+      ->type_name("CODE")
+      ->check(Refuse([](const std::string& v) {
+        const auto code = ParseInteger(v);
+        if (code && KnownBandCode(*code)) return std::string();
+        return "--band needs a band code of the band table (for example 3 or 48), not \"" + v +
+               "\"";
+      }))
+      ->trigger_on_parse();
+}
+
+CLI::Option* AddType(CLI::App& app, std::optional<std::string>& type,
+                     const std::string& description) {
+  return AddValue(app, "--type", type, "TEXT", description)
+      ->check(Refuse([](const std::string& v) {
+        return CleanText(v).empty() ? "--type needs a radio type" : std::string();
+      }))
+      ->trigger_on_parse();
 }
 
 bool StartFileSession(const char* verb, const std::string& home, Workspace& ws, Prompts& prompts) {

@@ -1,7 +1,8 @@
 #pragma once
-// What the file verbs (new, dump, encode, decode) share: the --home and --file-password
-// options, the start-up of the program folder, the CLI's answers to the questions of the file
-// operations, and opening and saving data files.
+// What the file verbs (new, dump, encode, decode, ...) share: the --band and --type options, the
+// start-up of the program folder, the CLI's answers to the questions of the file operations,
+// and opening and saving data files.
+#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,24 +39,14 @@ class FilePrompts : public NoDialogPrompts {
   std::vector<std::string> shown_;
 };
 
-// Options common to the file verbs, taken out of the arguments; the rest stays in `rest`.
-struct FileArgs {
-  std::string home;                         // --home DIR
-  std::optional<std::string> filePassword;  // --file-password P
-  std::string out;                          // -o / --output FILE
-  std::optional<int> band;                  // --band CODE
-  std::optional<std::string> type;          // --type TEXT
-  std::string base;                         // --base FILE
-  std::vector<std::string> positional;
-};
-
 // A message as one line of a log: the CR LF of the two-line texts becomes a space.
 std::string OneLine(std::string_view text);
 
-// `allowed` lists the options the verb takes besides --home ("--file-password", "-o", ...).
-// False with `error` set on a usage error.
-bool ParseFileArgs(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
-                   FileArgs& out, std::string& error);
+// --band CODE: a band code of the band table, checked where it stands on the command line.
+CLI::Option* AddBand(CLI::App& app, std::optional<int>& band, const std::string& description);
+// --type TEXT: a radio type, not blank.
+CLI::Option* AddType(CLI::App& app, std::optional<std::string>& type,
+                     const std::string& description);
 
 // The start-up of the program folder into `ws`; false with a line on stderr when no program
 // folder can be used.

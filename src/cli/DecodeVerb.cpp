@@ -10,57 +10,62 @@
 namespace kvx::cli {
 namespace {
 
-const char* kUsage =
-    "Usage: kvx50-cli decode IMAGE.bin --band CODE [--type TEXT] [--base BASE.dat]\n"
-    "                        -o OUT.dat [--file-password P] [--home DIR]\n\n"
-    "Decodes a radio image (exactly 16384 bytes) into a data file. It starts from the data\n"
-    "start-up prepares, or from BASE.dat opened as Open does, takes the radio type and band as a\n"
-    "completed read does, decodes every area and saves the result with an empty file password,\n"
-    "with the channel file OUT.fre (and OUT.ted in factory mode).\n\n"
-    "  --band CODE           the band the radio reports (3 is 136-174 MHz, 48 is 400-470 MHz)\n"
-    "  --type TEXT           the radio type the radio reports (default KP-510)\n"
-    "  --base BASE.dat       start from this data file instead of the start-up data\n"
-    "  --file-password P     the password of BASE.dat, when it has one\n"
-    "  -o OUT.dat            the data file to write\n"
-    "  --home DIR            the program folder; also KVX50_HOME\n\n"
-    "Exit status: 0 written, 1 failed, 2 usage error.\n";
+struct Options {
+  std::string image;
+  std::optional<int> band;
+  std::optional<std::string> type;
+  std::string base;
+  std::optional<std::string> filePassword;
+  std::string out;
+  std::string home;
+};
 
-extern const Verb kVerb;
-
-int Run(const std::vector<std::string>& argv) {
-  FileArgs args;
-  std::string error;
-  if (!ParseFileArgs(argv, {"--band", "--type", "--base", "--file-password", "-o"}, args, error))
-    return UsageError(kVerb, error);
-  if (args.positional.size() != 1) return UsageError(kVerb, "one image file is required");
-  if (!args.band) return UsageError(kVerb, "--band CODE is required");
-  if (args.out.empty()) return UsageError(kVerb, "-o OUT.dat is required");
-  const std::string& imagePath = args.positional[0];
-
-  const auto bytes = ReadFileBytes(imagePath);
-  if (!bytes) return Fail("decode", imagePath + ": the file cannot be read");
+int Run(const Options& o) {
+  const auto bytes = ReadFileBytes(o.image);
+  if (!bytes) return Fail("decode", o.image + ": the file cannot be read");
   if (bytes->size() != kImageSize) {
-    return Fail("decode", imagePath + ": not a radio image (" + std::to_string(bytes->size()) +
+    return Fail("decode", o.image + ": not a radio image (" + std::to_string(bytes->size()) +
                               " bytes, 16384 expected)");
   }
 
   auto ws = std::make_unique<Workspace>();
-  FilePrompts prompts("decode", imagePath);
-  if (!StartFileSession("decode", args.home, *ws, prompts)) return kExitFailure;
-  if (!args.base.empty() && !OpenDataFile("decode", *ws, args.base, args.filePassword))
-    return kExitFailure;
+  FilePrompts prompts("decode", o.image);
+  if (!StartFileSession("decode", o.home, *ws, prompts)) return kExitFailure;
+  if (!o.base.empty() && !OpenDataFile("decode", *ws, o.base, o.filePassword)) return kExitFailure;
 
-  AdoptTypeAndBand(*ws, args.type.value_or("KP-510"), *args.band);
+  AdoptTypeAndBand(*ws, o.type.value_or("KP-510"), *o.band);
   std::copy(bytes->begin(), bytes->end(), ws->image.bytes.begin());
   UnpackAll(*ws, &prompts);
   ws->Untitled = true;
   CopyWorkingToSaved(*ws);
-  if (!SaveDataFile("decode", *ws, args.out)) return kExitFailure;
+  if (!SaveDataFile("decode", *ws, o.out)) return kExitFailure;
   return kExitOk;
 }
 
-const Verb kVerb{"decode", "decode a radio image into a data file", kUsage, Run};
-VerbRegistrar reg{kVerb};
+VerbRun Declare(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.description(
+      "Decodes a radio image (exactly 16384 bytes) into a data file. It starts from the data\n"
+      "start-up prepares, or from BASE.dat opened as Open does, takes the radio type and band as "
+      "a\n"
+      "completed read does, decodes every area and saves the result with an empty file password,\n"
+      "with the channel file OUT.fre (and OUT.ted in factory mode).");
+  app.add_option("IMAGE.bin", o->image, "the radio image")->required();
+  AddBand(app, o->band, "the band the radio reports (3 is 136-174 MHz, 48 is 400-470 MHz)")
+      ->required();
+  AddType(app, o->type, "the radio type the radio reports (default KP-510)");
+  AddValue(app, "--base", o->base, "BASE.dat",
+           "start from this data file instead of the start-up data");
+  AddValue(app, "--file-password", o->filePassword, "P",
+           "the password of BASE.dat, when it has one");
+  AddValue(app, "-o,--output", o->out, "OUT.dat", "the data file to write")->required();
+  AddHome(app, o->home);
+  app.footer("Exit status: 0 written, 1 failed, 2 usage error.");
+  return [o] { return Run(*o); };
+}
+
+VerbRegistrar reg{
+    Verb{"decode", "decode a radio image into a data file", Declare, "one image file is required"}};
 
 }  // namespace
 }  // namespace kvx::cli

@@ -9,60 +9,29 @@
 namespace kvx::cli {
 namespace {
 
-const char* kUsage =
-    "Usage: kvx50-cli diff A.dat B.dat [-q] [--file-password P] [--file-password-a P]\n"
-    "                      [--file-password-b P] [--home DIR]\n\n"
-    "Opens both data files as Open does and prints one line per field that differs, by\n"
-    "area, channel number and field name, the value in A.dat first:\n"
-    "  Band BandCode: 3 | 48\n"
-    "  Channel 12 RxFreq: \"014500000\" | \"014600000\"\n"
-    "  Channel 15: present | absent\n"
-    "  DtmfSettings Codes[2].Text: \"123\" | \"124\"\n"
-    "Channels are matched by number, not by their place in the list; entries of a list are\n"
-    "counted from 0. Texts are compared after removing trailing blanks and everything from\n"
-    "the first NUL, numbers by value.\n\n"
-    "  -q, --brief           print nothing; only the exit status tells\n"
-    "  --file-password P     the password of both files, when they have one\n"
-    "  --file-password-a P   the password of A.dat (-b: of B.dat)\n"
-    "  --home DIR            the program folder; also KVX50_HOME\n\n"
-    "Exit status: 0 the files hold the same data, 1 they differ, 2 a file could not be read\n"
-    "or a usage error.\n";
-
 constexpr int kExitDiffer = 1;
 constexpr int kExitTrouble = 2;
 
-extern const Verb kVerb;
-
-int Run(const std::vector<std::string>& argvIn) {
-  std::vector<std::string> argv;
+struct Options {
+  std::string fileA, fileB;
   bool brief = false;
-  std::optional<std::string> passwordA, passwordB;
-  for (size_t i = 0; i < argvIn.size(); ++i) {
-    const std::string& a = argvIn[i];
-    if (a == "-q" || a == "--brief") {
-      brief = true;
-    } else if ((a == "--file-password-a" || a == "--file-password-b") && i + 1 < argvIn.size()) {
-      (a.back() == 'a' ? passwordA : passwordB) = argvIn[++i];
-    } else {
-      argv.push_back(a);
-    }
-  }
-  FileArgs args;
-  std::string error;
-  if (!ParseFileArgs(argv, {"--file-password"}, args, error)) return UsageError(kVerb, error);
-  if (args.positional.size() != 2) return UsageError(kVerb, "two data files are required");
-  if (!passwordA) passwordA = args.filePassword;
-  if (!passwordB) passwordB = args.filePassword;
+  std::optional<std::string> filePassword, passwordA, passwordB;
+  std::string home;
+};
+
+int Run(const Options& o) {
+  const auto passwordA = o.passwordA ? o.passwordA : o.filePassword;
+  const auto passwordB = o.passwordB ? o.passwordB : o.filePassword;
 
   auto a = std::make_unique<Workspace>();
-  FilePrompts prompts("diff", args.positional[0]);
-  if (!StartFileSession("diff", args.home, *a, prompts)) return kExitTrouble;
+  FilePrompts prompts("diff", o.fileA);
+  if (!StartFileSession("diff", o.home, *a, prompts)) return kExitTrouble;
   auto b = std::make_unique<Workspace>(*a);
-  if (!OpenDataFile("diff", *a, args.positional[0], passwordA)) return kExitTrouble;
-  if (!OpenDataFile("diff", *b, args.positional[1], passwordB)) return kExitTrouble;
+  if (!OpenDataFile("diff", *a, o.fileA, passwordA)) return kExitTrouble;
+  if (!OpenDataFile("diff", *b, o.fileB, passwordB)) return kExitTrouble;
 
   const auto differences = DiffData(WorkingDataOf(*a), WorkingDataOf(*b));
-  if (!brief) {
+  if (!o.brief) {
     for (const auto& d : differences) std::printf("%s\n", FormatDifference(d).c_str());
     if (std::fflush(stdout) != 0) {
       Fail("diff", "cannot write to standard output");
@@ -72,8 +41,34 @@ int Run(const std::vector<std::string>& argvIn) {
   return differences.empty() ? kExitOk : kExitDiffer;
 }
 
-const Verb kVerb{"diff", "compare two data files field by field", kUsage, Run};
-VerbRegistrar reg{kVerb};
+VerbRun Declare(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.description(
+      "Opens both data files as Open does and prints one line per field that differs, by\n"
+      "area, channel number and field name, the value in A.dat first:\n"
+      "  Band BandCode: 3 | 48\n"
+      "  Channel 12 RxFreq: \"014500000\" | \"014600000\"\n"
+      "  Channel 15: present | absent\n"
+      "  DtmfSettings Codes[2].Text: \"123\" | \"124\"\n"
+      "Channels are matched by number, not by their place in the list; entries of a list are\n"
+      "counted from 0. Texts are compared after removing trailing blanks and everything from\n"
+      "the first NUL, numbers by value.");
+  app.add_option("A.dat", o->fileA, "the first data file")->required();
+  app.add_option("B.dat", o->fileB, "the second data file")->required();
+  app.add_flag("-q,--brief", o->brief, "print nothing; only the exit status tells");
+  AddValue(app, "--file-password", o->filePassword, "P",
+           "the password of both files, when they have one");
+  AddValue(app, "--file-password-a", o->passwordA, "P", "the password of A.dat");
+  AddValue(app, "--file-password-b", o->passwordB, "P", "the password of B.dat");
+  AddHome(app, o->home);
+  app.footer(
+      "Exit status: 0 the files hold the same data, 1 they differ, 2 a file could not be read\n"
+      "or a usage error.");
+  return [o] { return Run(*o); };
+}
+
+VerbRegistrar reg{
+    Verb{"diff", "compare two data files field by field", Declare, "two data files are required"}};
 
 }  // namespace
 }  // namespace kvx::cli

@@ -1,8 +1,8 @@
 // kvx50-cli dump: every record of a data file as JSON, keyed by the record and field names.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 
@@ -13,380 +13,309 @@
 namespace kvx::cli {
 namespace {
 
-const char* kUsage =
-    "Usage: kvx50-cli dump FILE.dat [--file-password P] [--home DIR]\n\n"
-    "Opens FILE.dat as Open does and prints every record as JSON on stdout: the band,\n"
-    "ChannelList (an array of ChannelRecord objects), DtmfSettings, TwoToneSettings,\n"
-    "FiveToneSettings, OptionSettings, ScanSettings, AlertSettings, BookEntries, FmList,\n"
-    "AmList, the single bytes and BleOptions, and TestDataValues in factory mode. Texts are\n"
-    "shown after CleanText (trailing blanks removed, cut at the first NUL), as UTF-8.\n\n"
-    "  --file-password P     the data file's password, when it has one\n"
-    "  --home DIR            the program folder; also KVX50_HOME\n\n"
-    "Exit status: 0 printed, 1 failed, 2 usage error.\n";
+// Keys stay in the order they are set: the order of the record's fields.
+using Json = nlohmann::ordered_json;
 
-// A small JSON writer: objects and arrays with two-space indentation, keys in insertion order.
-class Json {
- public:
-  std::string Take() { return std::move(out_) + "\n"; }
+// Record texts are single bytes, shown as Latin-1.
+template <size_t N>
+std::string Text(const FixedText<N>& t) {
+  return Latin1ToUtf8(t.Clean());
+}
 
-  void BeginObject(std::string_view key = {}) { Open(key, '{'); }
-  void EndObject() { Close('}'); }
-  void BeginArray(std::string_view key = {}) { Open(key, '['); }
-  void EndArray() { Close(']'); }
+// A field of a record: numbers as numbers, fixed texts cleaned.
+template <class T>
+Json Field(const T& v) {
+  if constexpr (std::is_integral_v<T>)
+    return static_cast<long>(v);
+  else
+    return Text(v);
+}
 
-  void Number(std::string_view key, long v) { Value(key, std::to_string(v)); }
-  void Real(std::string_view key, double v) {
-    if (!std::isfinite(v)) return Value(key, "null");  // a damaged file: JSON has no NaN
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest form, "." always
-    Value(key, std::string(buf, r.ptr));
-  }
-  void Text(std::string_view key, std::string_view singleBytes) {
-    Value(key, Quote(Latin1ToUtf8(singleBytes)));
-  }
-  template <size_t N>
-  void Fixed(std::string_view key, const FixedText<N>& t) {
-    Text(key, t.Clean());
-  }
-  // A field of a record: numbers as numbers, fixed texts cleaned.
-  template <class T>
-  void Field(std::string_view key, const T& v) {
-    if constexpr (std::is_integral_v<T>)
-      Number(key, static_cast<long>(v));
-    else
-      Fixed(key, v);
-  }
-
- private:
-  static std::string Quote(std::string_view s) {
-    std::string q = "\"";
-    for (unsigned char c : s) {
-      switch (c) {
-        case '"':
-          q += "\\\"";
-          break;
-        case '\\':
-          q += "\\\\";
-          break;
-        case '\n':
-          q += "\\n";
-          break;
-        case '\r':
-          q += "\\r";
-          break;
-        case '\t':
-          q += "\\t";
-          break;
-        default:
-          if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            q += buf;
-          } else {
-            q += static_cast<char>(c);
-          }
-      }
-    }
-    return q + "\"";
-  }
-  void Separate(std::string_view key) {
-    if (!first_) out_ += ",";
-    first_ = false;
-    if (depth_ > 0) out_ += "\n" + std::string(2 * depth_, ' ');
-    if (!key.empty()) out_ += Quote(key) + ": ";
-  }
-  void Value(std::string_view key, const std::string& v) {
-    Separate(key);
-    out_ += v;
-  }
-  void Open(std::string_view key, char bracket) {
-    Separate(key);
-    out_ += bracket;
-    ++depth_;
-    first_ = true;
-  }
-  void Close(char bracket) {
-    --depth_;
-    if (!first_) out_ += "\n" + std::string(2 * depth_, ' ');
-    out_ += bracket;
-    first_ = false;
-  }
-
-  std::string out_;
-  int depth_ = 0;
-  bool first_ = true;
-};
+// A frequency in MHz, in its shortest form: a whole number without ".0" (as integer), otherwise
+// the shortest decimal that reads back as the same double. A damaged file may hold NaN, which
+// JSON does not have: null.
+Json Real(double v) {
+  if (!std::isfinite(v)) return nullptr;
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) return static_cast<long>(v);
+  return v;
+}
 
 template <size_t N>
-void DumpDtmfCode(Json& j, std::string_view key, const DtmfCode<N>& c) {
-  j.BeginObject(key);
-  j.Fixed("Text", c.Text);
-  j.Number("Length", c.Length);
-  j.EndObject();
+Json DumpDtmfCode(const DtmfCode<N>& c) {
+  Json j = Json::object();
+  j["Text"] = Text(c.Text);
+  j["Length"] = c.Length;
+  return j;
 }
 
-void DumpDtmf(Json& j, const DtmfSettings& d) {
-  j.BeginObject("DtmfSettings");
-  j.BeginArray("Codes");
-  for (const auto& c : d.Codes) DumpDtmfCode(j, {}, c);
-  j.EndArray();
-  DumpDtmfCode(j, "PttIdBegin", d.PttIdBegin);
-  DumpDtmfCode(j, "PttIdEnd", d.PttIdEnd);
-  DumpDtmfCode(j, "KillCode", d.KillCode);
-  DumpDtmfCode(j, "StunCode", d.StunCode);
-  j.Number("Ani", d.Ani);
-  j.Number("SendTime", d.SendTime);
-  j.Number("PttIdMode", d.PttIdMode);
-  j.Fixed("OwnId", d.OwnId);
-  j.Number("Separator", d.Separator);
-  j.Number("GroupCode", d.GroupCode);
-  j.Number("DecodeResponse", d.DecodeResponse);
-  j.Number("FirstDigitDelay", d.FirstDigitDelay);
-  j.Number("PreSendDelay", d.PreSendDelay);
-  j.Number("ResetTime", d.ResetTime);
-  j.Number("PostSendDelay", d.PostSendDelay);
-  j.Number("PauseTime", d.PauseTime);
-  j.Number("Sidetone", d.Sidetone);
-  j.EndObject();
+Json DumpDtmf(const DtmfSettings& d) {
+  Json j = Json::object();
+  Json& codes = j["Codes"] = Json::array();
+  for (const auto& c : d.Codes) codes.push_back(DumpDtmfCode(c));
+  j["PttIdBegin"] = DumpDtmfCode(d.PttIdBegin);
+  j["PttIdEnd"] = DumpDtmfCode(d.PttIdEnd);
+  j["KillCode"] = DumpDtmfCode(d.KillCode);
+  j["StunCode"] = DumpDtmfCode(d.StunCode);
+  j["Ani"] = d.Ani;
+  j["SendTime"] = d.SendTime;
+  j["PttIdMode"] = d.PttIdMode;
+  j["OwnId"] = Text(d.OwnId);
+  j["Separator"] = d.Separator;
+  j["GroupCode"] = d.GroupCode;
+  j["DecodeResponse"] = d.DecodeResponse;
+  j["FirstDigitDelay"] = d.FirstDigitDelay;
+  j["PreSendDelay"] = d.PreSendDelay;
+  j["ResetTime"] = d.ResetTime;
+  j["PostSendDelay"] = d.PostSendDelay;
+  j["PauseTime"] = d.PauseTime;
+  j["Sidetone"] = d.Sidetone;
+  return j;
 }
 
-void DumpTwoTone(Json& j, const TwoToneSettings& t) {
-  j.BeginObject("TwoToneSettings");
-  j.Number("FirstTone", t.FirstTone);
-  j.Number("SecondTone", t.SecondTone);
-  j.Number("CallFormat", t.CallFormat);
-  j.Number("FirstDivider", t.FirstDivider);
-  j.Number("SecondDivider", t.SecondDivider);
-  j.Number("Time5", t.Time5);
-  j.Number("DecodeResponse", t.DecodeResponse);
-  j.Number("Sidetone", t.Sidetone);
-  j.Number("ToneA", t.ToneA);
-  j.Number("ToneB", t.ToneB);
-  j.Number("ToneC", t.ToneC);
-  j.Number("ToneD", t.ToneD);
-  j.Number("Time1", t.Time1);
-  j.Number("Time2", t.Time2);
-  j.Number("Time3", t.Time3);
-  j.Number("Time4", t.Time4);
-  j.BeginArray("TwoToneEntry");
+Json DumpTwoTone(const TwoToneSettings& t) {
+  Json j = Json::object();
+  j["FirstTone"] = t.FirstTone;
+  j["SecondTone"] = t.SecondTone;
+  j["CallFormat"] = t.CallFormat;
+  j["FirstDivider"] = t.FirstDivider;
+  j["SecondDivider"] = t.SecondDivider;
+  j["Time5"] = t.Time5;
+  j["DecodeResponse"] = t.DecodeResponse;
+  j["Sidetone"] = t.Sidetone;
+  j["ToneA"] = t.ToneA;
+  j["ToneB"] = t.ToneB;
+  j["ToneC"] = t.ToneC;
+  j["ToneD"] = t.ToneD;
+  j["Time1"] = t.Time1;
+  j["Time2"] = t.Time2;
+  j["Time3"] = t.Time3;
+  j["Time4"] = t.Time4;
+  Json& entries = j["TwoToneEntry"] = Json::array();
   for (const auto& e : t.Entries) {
-    j.BeginObject();
-    j.Number("Empty", e.Empty);
-    j.Number("RxDivider1", e.RxDivider1);
-    j.Number("RxDivider2", e.RxDivider2);
-    j.Number("RxTone1", e.RxTone1);
-    j.Number("RxTone2", e.RxTone2);
-    j.Fixed("Name", e.Name);
-    j.EndObject();
+    Json entry = Json::object();
+    entry["Empty"] = e.Empty;
+    entry["RxDivider1"] = e.RxDivider1;
+    entry["RxDivider2"] = e.RxDivider2;
+    entry["RxTone1"] = e.RxTone1;
+    entry["RxTone2"] = e.RxTone2;
+    entry["Name"] = Text(e.Name);
+    entries.push_back(std::move(entry));
   }
-  j.EndArray();
-  j.EndObject();
+  return j;
 }
 
-void DumpFiveToneCode(Json& j, std::string_view key, const FiveToneCode& c) {
-  j.BeginObject(key);
-  j.Number("Empty", c.Empty);
-  j.Number("Spare", c.Spare);
-  j.Number("Standard", c.Standard);
-  j.Number("Length", c.Length);
-  j.Number("TonePeriod", c.TonePeriod);
-  j.Fixed("Digits", c.Digits);
-  j.Fixed("Name", c.Name);
-  j.EndObject();
+Json DumpFiveToneCode(const FiveToneCode& c) {
+  Json j = Json::object();
+  j["Empty"] = c.Empty;
+  j["Spare"] = c.Spare;
+  j["Standard"] = c.Standard;
+  j["Length"] = c.Length;
+  j["TonePeriod"] = c.TonePeriod;
+  j["Digits"] = Text(c.Digits);
+  j["Name"] = Text(c.Name);
+  return j;
 }
 
-void DumpFiveTone(Json& j, const FiveToneSettings& f) {
-  j.BeginObject("FiveToneSettings");
-  j.Number("Reserved", f.Reserved);
-  j.Number("DecodeResponse", f.DecodeResponse);
-  j.Number("Standard", f.Standard);
-  j.Number("IdLength", f.IdLength);
-  j.Number("TonePeriod", f.TonePeriod);
-  j.Fixed("OwnId", f.OwnId);
-  j.Number("Seconds", f.Seconds);
-  j.Number("Delay1", f.Delay1);
-  j.Number("Delay2", f.Delay2);
-  j.Number("Number", f.Number);
-  j.Number("FirstDigitDelay", f.FirstDigitDelay);
-  j.Number("PauseTime", f.PauseTime);
-  j.Number("PauseCode", f.PauseCode);
-  j.Number("Sidetone", f.Sidetone);
-  j.Number("SpecialCall", f.SpecialCall);
-  j.BeginArray("InfoCodes");
+Json DumpFiveTone(const FiveToneSettings& f) {
+  Json j = Json::object();
+  j["Reserved"] = f.Reserved;
+  j["DecodeResponse"] = f.DecodeResponse;
+  j["Standard"] = f.Standard;
+  j["IdLength"] = f.IdLength;
+  j["TonePeriod"] = f.TonePeriod;
+  j["OwnId"] = Text(f.OwnId);
+  j["Seconds"] = f.Seconds;
+  j["Delay1"] = f.Delay1;
+  j["Delay2"] = f.Delay2;
+  j["Number"] = f.Number;
+  j["FirstDigitDelay"] = f.FirstDigitDelay;
+  j["PauseTime"] = f.PauseTime;
+  j["PauseCode"] = f.PauseCode;
+  j["Sidetone"] = f.Sidetone;
+  j["SpecialCall"] = f.SpecialCall;
+  Json& infoCodes = j["InfoCodes"] = Json::array();
   for (const auto& c : f.InfoCodes) {
-    j.BeginObject();
-    j.Number("Function", c.Function);
-    j.Number("Response", c.Response);
-    j.Number("Length", c.Length);
-    j.Fixed("Digits", c.Digits);
-    j.Fixed("Name", c.Name);
-    j.EndObject();
+    Json code = Json::object();
+    code["Function"] = c.Function;
+    code["Response"] = c.Response;
+    code["Length"] = c.Length;
+    code["Digits"] = Text(c.Digits);
+    code["Name"] = Text(c.Name);
+    infoCodes.push_back(std::move(code));
   }
-  j.EndArray();
-  DumpFiveToneCode(j, "PttIdBegin", f.PttIdBegin);
-  DumpFiveToneCode(j, "PttIdEnd", f.PttIdEnd);
-  j.BeginArray("Codes");
-  for (const auto& c : f.Codes) DumpFiveToneCode(j, {}, c);
-  j.EndArray();
-  j.EndObject();
+  j["PttIdBegin"] = DumpFiveToneCode(f.PttIdBegin);
+  j["PttIdEnd"] = DumpFiveToneCode(f.PttIdEnd);
+  Json& codes = j["Codes"] = Json::array();
+  for (const auto& c : f.Codes) codes.push_back(DumpFiveToneCode(c));
+  return j;
 }
 
-void DumpOptions(Json& j, const OptionSettings& o) {
-  j.BeginObject("OptionSettings");
-  j.Number("Option0", o.Option0);
-  j.Number("Option1", o.Option1);
-  j.Number("OptionChannel", o.OptionChannel);
-  j.Number("Option3", o.Option3);
-  j.Number("Option5", o.Option5);
-  j.Number("Option18", o.Option18);
-  j.Number("Option7", o.Option7);
-  j.Number("Option8", o.Option8);
-  j.Number("ToneFrequency", o.ToneFrequency);
-  j.Number("Option10", o.Option10);
-  j.Number("Option11", o.Option11);
-  j.Number("Option12", o.Option12);
-  j.Number("Option14", o.Option14);
-  j.Number("Switch3", o.Switch3);
-  j.Number("Option15", o.Option15);
-  j.Number("Switch0", o.Switch0);
-  j.Number("Switch1", o.Switch1);
-  j.Number("Switch2", o.Switch2);
-  j.Number("Option16", o.Option16);
-  j.Number("Option17", o.Option17);
-  j.Number("Option4", o.Option4);
-  j.Number("Option6", o.Option6);
-  j.Number("Option13", o.Option13);
-  j.Fixed("PowerOnMessage", o.PowerOnMessage);
-  j.Number("PowerOnPasswordEnabled", o.PowerOnPasswordEnabled);
-  j.Fixed("PowerOnPassword", o.PowerOnPassword);
-  j.Number("AmDisplayMode", o.AmDisplayMode);
-  j.Number("BroadcastBand", o.BroadcastBand);
-  j.Number("BroadcastSwitch", o.BroadcastSwitch);
-  j.Number("FmDisplayMode", o.FmDisplayMode);
-  j.Number("FmWorkChannel", o.FmWorkChannel);
-  j.Number("AmWorkChannel", o.AmWorkChannel);
-  j.EndObject();
+Json DumpOptions(const OptionSettings& o) {
+  Json j = Json::object();
+  j["Option0"] = o.Option0;
+  j["Option1"] = o.Option1;
+  j["OptionChannel"] = o.OptionChannel;
+  j["Option3"] = o.Option3;
+  j["Option5"] = o.Option5;
+  j["Option18"] = o.Option18;
+  j["Option7"] = o.Option7;
+  j["Option8"] = o.Option8;
+  j["ToneFrequency"] = o.ToneFrequency;
+  j["Option10"] = o.Option10;
+  j["Option11"] = o.Option11;
+  j["Option12"] = o.Option12;
+  j["Option14"] = o.Option14;
+  j["Switch3"] = o.Switch3;
+  j["Option15"] = o.Option15;
+  j["Switch0"] = o.Switch0;
+  j["Switch1"] = o.Switch1;
+  j["Switch2"] = o.Switch2;
+  j["Option16"] = o.Option16;
+  j["Option17"] = o.Option17;
+  j["Option4"] = o.Option4;
+  j["Option6"] = o.Option6;
+  j["Option13"] = o.Option13;
+  j["PowerOnMessage"] = Text(o.PowerOnMessage);
+  j["PowerOnPasswordEnabled"] = o.PowerOnPasswordEnabled;
+  j["PowerOnPassword"] = Text(o.PowerOnPassword);
+  j["AmDisplayMode"] = o.AmDisplayMode;
+  j["BroadcastBand"] = o.BroadcastBand;
+  j["BroadcastSwitch"] = o.BroadcastSwitch;
+  j["FmDisplayMode"] = o.FmDisplayMode;
+  j["FmWorkChannel"] = o.FmWorkChannel;
+  j["AmWorkChannel"] = o.AmWorkChannel;
+  return j;
 }
 
-void DumpScan(Json& j, const ScanSettings& s) {
-  j.BeginObject("ScanSettings");
-  j.Number("ScanMode", s.ScanMode);
-  j.Number("PriorityMode", s.PriorityMode);
-  j.Number("RevertChannel", s.RevertChannel);
-  j.Number("ScanBackTimeA", s.ScanBackTimeA);
-  j.Number("ScanBackTimeB", s.ScanBackTimeB);
-  j.Number("RxResumeDelay", s.RxResumeDelay);
-  j.Number("TxResumeDelay", s.TxResumeDelay);
-  j.Number("ScanType", s.ScanType);
-  j.Number("ScanEntryTone", s.ScanEntryTone);
-  j.Number("WaitTime", s.WaitTime);
-  j.Number("PriorityGroup1", s.PriorityGroup1);
-  j.Number("PriorityChannel1", s.PriorityChannel1);
-  j.Number("PriorityGroup2", s.PriorityGroup2);
-  j.Number("PriorityChannel2", s.PriorityChannel2);
-  j.EndObject();
+Json DumpScan(const ScanSettings& s) {
+  Json j = Json::object();
+  j["ScanMode"] = s.ScanMode;
+  j["PriorityMode"] = s.PriorityMode;
+  j["RevertChannel"] = s.RevertChannel;
+  j["ScanBackTimeA"] = s.ScanBackTimeA;
+  j["ScanBackTimeB"] = s.ScanBackTimeB;
+  j["RxResumeDelay"] = s.RxResumeDelay;
+  j["TxResumeDelay"] = s.TxResumeDelay;
+  j["ScanType"] = s.ScanType;
+  j["ScanEntryTone"] = s.ScanEntryTone;
+  j["WaitTime"] = s.WaitTime;
+  j["PriorityGroup1"] = s.PriorityGroup1;
+  j["PriorityChannel1"] = s.PriorityChannel1;
+  j["PriorityGroup2"] = s.PriorityGroup2;
+  j["PriorityChannel2"] = s.PriorityChannel2;
+  return j;
 }
 
-void DumpAlert(Json& j, const AlertSettings& a) {
-  j.BeginObject("AlertSettings");
-  j.Number("EmergencyMode", a.EmergencyMode);
-  j.Number("IdCodeType", a.IdCodeType);
-  j.Number("IdCode", a.IdCode);
-  j.Number("AlarmTime", a.AlarmTime);
-  j.Number("TxTime", a.TxTime);
-  j.Number("RxTime", a.RxTime);
-  j.Number("ChannelSelect", a.ChannelSelect);
-  j.Number("EmergencyChannel", a.EmergencyChannel);
-  j.Number("Cycle", a.Cycle);
-  j.Number("LoneWorkerDetect", a.LoneWorkerDetect);
-  j.Number("PreAlertTime", a.PreAlertTime);
-  j.Number("LoneWorkerTime", a.LoneWorkerTime);
-  j.EndObject();
+Json DumpAlert(const AlertSettings& a) {
+  Json j = Json::object();
+  j["EmergencyMode"] = a.EmergencyMode;
+  j["IdCodeType"] = a.IdCodeType;
+  j["IdCode"] = a.IdCode;
+  j["AlarmTime"] = a.AlarmTime;
+  j["TxTime"] = a.TxTime;
+  j["RxTime"] = a.RxTime;
+  j["ChannelSelect"] = a.ChannelSelect;
+  j["EmergencyChannel"] = a.EmergencyChannel;
+  j["Cycle"] = a.Cycle;
+  j["LoneWorkerDetect"] = a.LoneWorkerDetect;
+  j["PreAlertTime"] = a.PreAlertTime;
+  j["LoneWorkerTime"] = a.LoneWorkerTime;
+  return j;
 }
 
-void DumpBroadcast(Json& j, std::string_view key, const BroadcastList& list) {
-  j.BeginArray(key);
+Json DumpBroadcast(const BroadcastList& list) {
+  Json j = Json::array();
   for (const auto& e : list.entries) {
-    j.BeginObject();
-    j.Number("Position", e.Position);
-    j.Number("InUse", e.InUse);
-    j.Real("Frequency", e.Frequency);
-    j.EndObject();
+    Json entry = Json::object();
+    entry["Position"] = e.Position;
+    entry["InUse"] = e.InUse;
+    entry["Frequency"] = Real(e.Frequency);
+    j.push_back(std::move(entry));
   }
-  j.EndArray();
+  return j;
 }
 
 std::string DumpWorkspace(const Workspace& ws) {
   const SettingsRecord& s = ws.settings;
-  Json j;
-  j.BeginObject();
-  j.Number("BandCode", ws.app.BandCode);
-  j.Text("BandText", ws.app.BandText);
-  j.Number("ChannelCount", static_cast<long>(ws.channels.Count()));
-  j.BeginArray("ChannelList");
+  Json j = Json::object();
+  j["BandCode"] = ws.app.BandCode;
+  j["BandText"] = Latin1ToUtf8(ws.app.BandText);
+  j["ChannelCount"] = ws.channels.Count();
+  Json& channels = j["ChannelList"] = Json::array();
   for (const auto& c : ws.channels.Used()) {
-    j.BeginObject();
-    VisitChannelFields(c, [&](std::string_view name, const auto& field) { j.Field(name, field); });
-    j.EndObject();
+    Json channel = Json::object();
+    VisitChannelFields(c, [&](std::string_view name, const auto& field) {
+      channel[std::string(name)] = Field(field);
+    });
+    channels.push_back(std::move(channel));
   }
-  j.EndArray();
-  DumpDtmf(j, s.Dtmf);
-  DumpTwoTone(j, s.TwoTone);
-  DumpFiveTone(j, s.FiveTone);
-  j.Number("DecodeTime", s.DecodeTime);
-  DumpOptions(j, s.Options);
-  j.Number("Switch4", s.Switch4);
-  j.Number("Switch5", s.Switch5);
-  j.Number("Switch6", s.Switch6);
-  j.BeginArray("BleOptions");
-  for (uint8_t b : s.Ble.bytes) j.Number({}, b);
-  j.EndArray();
-  DumpScan(j, s.Scan);
-  DumpAlert(j, s.Alert);
-  j.BeginArray("BookEntries");
+  j["DtmfSettings"] = DumpDtmf(s.Dtmf);
+  j["TwoToneSettings"] = DumpTwoTone(s.TwoTone);
+  j["FiveToneSettings"] = DumpFiveTone(s.FiveTone);
+  j["DecodeTime"] = s.DecodeTime;
+  j["OptionSettings"] = DumpOptions(s.Options);
+  j["Switch4"] = s.Switch4;
+  j["Switch5"] = s.Switch5;
+  j["Switch6"] = s.Switch6;
+  j["BleOptions"] = Json::array();
+  for (uint8_t b : s.Ble.bytes) j["BleOptions"].push_back(b);
+  j["ScanSettings"] = DumpScan(s.Scan);
+  j["AlertSettings"] = DumpAlert(s.Alert);
+  Json& book = j["BookEntries"] = Json::array();
   for (const auto& e : s.Book.entries) {
-    j.BeginObject();
-    j.Number("EntryNo", e.EntryNo);
-    j.Fixed("CallId", e.CallId);
-    j.Fixed("EntryName", e.EntryName);
-    j.EndObject();
+    Json entry = Json::object();
+    entry["EntryNo"] = e.EntryNo;
+    entry["CallId"] = Text(e.CallId);
+    entry["EntryName"] = Text(e.EntryName);
+    book.push_back(std::move(entry));
   }
-  j.EndArray();
-  DumpBroadcast(j, "FmList", s.Fm);
-  DumpBroadcast(j, "AmList", s.Am);
-  j.BeginArray("SpareBytes");
-  for (uint8_t b : s.Spare) j.Number({}, b);
-  j.EndArray();
+  j["FmList"] = DumpBroadcast(s.Fm);
+  j["AmList"] = DumpBroadcast(s.Am);
+  j["SpareBytes"] = Json::array();
+  for (uint8_t b : s.Spare) j["SpareBytes"].push_back(b);
   if (ws.app.FactoryMode) {
-    j.BeginArray("TestDataValues");
-    for (int16_t v : ws.testValues) j.Number({}, v);
-    j.EndArray();
+    j["TestDataValues"] = Json::array();
+    for (int16_t v : ws.testValues) j["TestDataValues"].push_back(v);
   }
-  j.EndObject();
-  return j.Take();
+  // Texts are valid UTF-8 (made from Latin-1), so nothing is replaced.
+  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-extern const Verb kVerb;
+struct Options {
+  std::string file;
+  std::optional<std::string> filePassword;
+  std::string home;
+};
 
-int Run(const std::vector<std::string>& argv) {
-  FileArgs args;
-  std::string error;
-  if (!ParseFileArgs(argv, {"--file-password"}, args, error)) return UsageError(kVerb, error);
-  if (args.positional.size() != 1) return UsageError(kVerb, "one data file is required");
-  const std::string& file = args.positional[0];
-
+int Run(const Options& o) {
   auto ws = std::make_unique<Workspace>();
-  FilePrompts prompts("dump", file);
-  if (!StartFileSession("dump", args.home, *ws, prompts)) return kExitFailure;
-  if (!OpenDataFile("dump", *ws, file, args.filePassword)) return kExitFailure;
+  FilePrompts prompts("dump", o.file);
+  if (!StartFileSession("dump", o.home, *ws, prompts)) return kExitFailure;
+  if (!OpenDataFile("dump", *ws, o.file, o.filePassword)) return kExitFailure;
   const std::string json = DumpWorkspace(*ws);
   if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
     return Fail("dump", "cannot write to standard output");
   return kExitOk;
 }
 
-const Verb kVerb{"dump", "print every record of a data file as JSON", kUsage, Run};
-VerbRegistrar reg{kVerb};
+VerbRun Declare(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.description(
+      "Opens FILE.dat as Open does and prints every record as JSON on stdout: the band,\n"
+      "ChannelList (an array of ChannelRecord objects), DtmfSettings, TwoToneSettings,\n"
+      "FiveToneSettings, OptionSettings, ScanSettings, AlertSettings, BookEntries, FmList,\n"
+      "AmList, the single bytes and BleOptions, and TestDataValues in factory mode. Texts are\n"
+      "shown after CleanText (trailing blanks removed, cut at the first NUL), as UTF-8.");
+  app.add_option("FILE.dat", o->file, "the data file")->required();
+  AddValue(app, "--file-password", o->filePassword, "P",
+           "the data file's password, when it has one");
+  AddHome(app, o->home);
+  app.footer("Exit status: 0 printed, 1 failed, 2 usage error.");
+  return [o] { return Run(*o); };
+}
+
+VerbRegistrar reg{Verb{"dump", "print every record of a data file as JSON", Declare,
+                       "one data file is required"}};
 
 }  // namespace
 }  // namespace kvx::cli

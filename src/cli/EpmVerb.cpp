@@ -11,22 +11,6 @@
 namespace kvx::cli {
 namespace {
 
-const char* kUsage =
-    "Usage: kvx50-cli epm FILE.dat -o OUT.EPM [--areas LIST] [--file-password P] [--home DIR]\n\n"
-    "Factory mode only (TestData.ini with the factory marker in the program folder).\n"
-    "Opens the data file as Open does, encodes it as a write would and writes the production\n"
-    "export: the channel table, the map of the image blocks that carry data and the whole\n"
-    "16384-byte image, one item per line (CR LF). Nothing is sent to a radio and the data file\n"
-    "is not changed.\n\n"
-    "  -o OUT.EPM           the export file to write\n"
-    "  --areas LIST         the ticked boxes, by number, separated by commas (default 0):\n"
-    "                       0 channels, 1 broadcast radio, 2 AM, 3 MSK, 4 radio functions,\n"
-    "                       5 group channels, 6 DTMF, 7 2Tone, 8 5Tone, 9 emergency alarm,\n"
-    "                       10 communication book, 11 channel scan information\n"
-    "  --file-password P    the data file's password, when it has one\n\n"
-    "Exit status: 0 exported, 1 failed (not in factory mode, unreadable data file, an\n"
-    "encoder failed, or the export file could not be written), 2 usage error.\n";
-
 extern const Verb kVerb;
 
 // "0,4,11" into the twelve flags; false for anything else.
@@ -44,40 +28,30 @@ bool ParseAreas(const std::string& list, std::array<bool, kExportAreaCount>& fla
   return true;
 }
 
-int Run(const std::vector<std::string>& argv) {
-  std::string file, out, home, filePassword, areas = "0";
-  for (size_t i = 0; i < argv.size(); ++i) {
-    const std::string& a = argv[i];
-    const bool hasValue = i + 1 < argv.size();
-    if ((a == "-o" || a == "--output") && hasValue) {
-      out = argv[++i];
-    } else if (a == "--areas" && hasValue) {
-      areas = argv[++i];
-    } else if (a == "--home" && hasValue) {
-      home = argv[++i];
-    } else if (a == "--file-password" && hasValue) {
-      filePassword = argv[++i];
-    } else if (!a.starts_with("-") && file.empty()) {
-      file = a;
-    } else {
-      return UsageError(kVerb, "unexpected argument " + a);
-    }
-  }
-  if (file.empty()) return UsageError(kVerb, "FILE.dat is required");
-  if (out.empty()) return UsageError(kVerb, "-o OUT.EPM is required");
+struct Options {
+  std::string file;
+  std::string out;
+  std::string areas = "0";
+  std::string filePassword;
+  std::string home;
+};
+
+int Run(const Options& o) {
+  const std::string& file = o.file;
+  const std::string& out = o.out;
   std::array<bool, kExportAreaCount> flags{};
-  if (!ParseAreas(areas, flags))
+  if (!ParseAreas(o.areas, flags))
     return UsageError(kVerb, "--areas takes box numbers 0 to 11 separated by commas");
 
   auto ws = std::make_unique<Workspace>();
   CliPrompts prompts("epm", file, 0);
-  if (!StartSession("epm", home, *ws, prompts)) return kExitFailure;
+  if (!StartSession("epm", o.home, *ws, prompts)) return kExitFailure;
   if (!ws->app.FactoryMode)
     return Fail("epm", "the production export works in factory mode only (" +
                            ws->app.ProgramFolder +
                            "/TestData.ini does not hold the factory marker)");
 
-  ws->CurrentFilePassword = filePassword;
+  ws->CurrentFilePassword = o.filePassword;
   const size_t before = prompts.Shown().size();
   if (!ReadDataFile(*ws, prompts, file)) {
     if (prompts.Shown().size() == before)
@@ -98,7 +72,34 @@ int Run(const std::vector<std::string>& argv) {
   return kExitOk;
 }
 
-const Verb kVerb{"epm", "export a data file for production test (factory mode)", kUsage, Run};
+VerbRun Declare(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.description(
+      "Factory mode only (TestData.ini with the factory marker in the program folder).\n"
+      "Opens the data file as Open does, encodes it as a write would and writes the production\n"
+      "export: the channel table, the map of the image blocks that carry data and the whole\n"
+      "16384-byte image, one item per line (CR LF). Nothing is sent to a radio and the data file\n"
+      "is not changed.");
+  app.add_option("FILE.dat", o->file, "the data file")->required();
+  AddValue(app, "-o,--output", o->out, "OUT.EPM", "the export file to write")->required();
+  AddValue(app, "--areas", o->areas, "LIST",
+           "the ticked boxes, by number, separated by commas (default 0):\n"
+           "0 channels, 1 broadcast radio, 2 AM, 3 MSK, 4 radio functions,\n"
+           "5 group channels, 6 DTMF, 7 2Tone, 8 5Tone, 9 emergency alarm,\n"
+           "10 communication book, 11 channel scan information");
+  AddValue(app, "--file-password", o->filePassword, "P",
+           "the data file's password, when it has one");
+  AddHome(app, o->home);
+  app.footer(
+      "Exit status: 0 exported, 1 failed (not in factory mode, unreadable data file, an\n"
+      "encoder failed, or the export file could not be written), 2 usage error.");
+  return [o] { return Run(*o); };
+}
+
+const Verb kVerb{.name = "epm",
+                 .summary = "export a data file for production test (factory mode)",
+                 .declare = Declare,
+                 .unknownIsUnexpected = true};
 VerbRegistrar reg{kVerb};
 
 }  // namespace

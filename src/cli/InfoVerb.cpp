@@ -1,6 +1,7 @@
 // kvx50-cli info: the radio's embedded information, as "Label: value" lines or JSON.
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "cli/LinkRunner.h"
 #include "cli/Verb.h"
@@ -11,66 +12,17 @@
 namespace kvx::cli {
 namespace {
 
-const char* kUsage =
-    "Usage: kvx50-cli info --port PATH [--password P] [--json] [--log-serial FILE]\n"
-    "                      [--home DIR]\n\n"
-    "Reads the radio's information area (the first 256 bytes) and prints it, one\n"
-    "\"Label: value\" line per field, or as one JSON object with --json.\n\n"
-    "  --password P         the radio's programming password, for this run only\n"
-    "  --log-serial FILE    every byte sent and received, with time stamps\n\n"
-    "Exit status: 0 printed, 1 failed, 2 usage error.\n";
-
-extern const Verb kVerb;
-
-std::string Json(std::string_view utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  return out + "\"";
-}
-
-int Run(const std::vector<std::string>& argv) {
-  LinkArgs args;
-  std::string error;
-  if (!ParseLinkArgs(argv, args, error)) return UsageError(kVerb, error);
+struct Options {
+  LinkArgs link;
   bool json = false;
-  for (const auto& a : args.rest) {
-    if (a == "--json")
-      json = true;
-    else
-      return UsageError(kVerb, "unexpected argument " + a);
-  }
+};
 
+int Run(const Options& o) {
   auto ws = std::make_unique<Workspace>();
-  CliPrompts prompts("info", args.port, args.retry);
-  if (!StartSession("info", args.home, *ws, prompts)) return kExitFailure;
+  CliPrompts prompts("info", o.link.port, o.link.retry);
+  if (!StartSession("info", o.link.home, *ws, prompts)) return kExitFailure;
   RadioIdentity id;
-  if (RunTransfer(*ws, prompts, CommMode::InfoRead, args, &id) != LinkResult::Succeeded)
+  if (RunTransfer(*ws, prompts, CommMode::InfoRead, o.link, &id) != LinkResult::Succeeded)
     return kExitFailure;
 
   const RadioInfo& info = ws->radioInfo;
@@ -97,18 +49,34 @@ int Run(const std::vector<std::string>& argv) {
       {"Sell Date", "SellDate", Latin1ToUtf8(info.SellDate)},
       {"Seller", "Seller", Latin1ToUtf8(info.Seller)},
   };
-  if (json) {
-    std::printf("{\n  \"BandCode\": %d", id.bandCode);
-    for (const auto& r : rows) std::printf(",\n  \"%s\": %s", r.key, Json(r.value).c_str());
-    std::printf("\n}\n");
+  if (o.json) {
+    nlohmann::ordered_json j;
+    j["BandCode"] = id.bandCode;
+    for (const auto& r : rows) j[r.key] = r.value;
+    std::printf("%s\n",
+                j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
   } else {
     for (const auto& r : rows) std::printf("%s: %s\n", r.label, r.value.c_str());
   }
   return kExitOk;
 }
 
-const Verb kVerb{"info", "show a radio's embedded information", kUsage, Run};
-VerbRegistrar reg{kVerb};
+VerbRun Declare(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.description(
+      "Reads the radio's information area (the first 256 bytes) and prints it, one\n"
+      "\"Label: value\" line per field, or as one JSON object with --json.");
+  AddPort(app, o->link);
+  app.add_flag("--json", o->json, "print one JSON object");
+  AddLinkOptions(app, o->link);
+  app.footer("Exit status: 0 printed, 1 failed, 2 usage error.");
+  return [o] { return Run(*o); };
+}
+
+VerbRegistrar reg{Verb{.name = "info",
+                       .summary = "show a radio's embedded information",
+                       .declare = Declare,
+                       .unknownIsUnexpected = true}};
 
 }  // namespace
 }  // namespace kvx::cli

@@ -59,45 +59,28 @@ ProgressBar* gBar = nullptr;
 
 }  // namespace
 
-bool ParseLinkArgs(const std::vector<std::string>& args, LinkArgs& out, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      into = args[++i];
-      return true;
-    };
-    if (a == "--home") {
-      if (!value(out.home)) return false;
-    } else if (a == "--port") {
-      if (!value(out.port)) return false;
-    } else if (a == "--password") {
-      std::string p;
-      if (!value(p)) return false;
-      out.password = p;
-    } else if (a == "--retry") {
-      std::string n;
-      if (!value(n)) return false;
-      const auto v = ParseInteger(n);
-      if (!v || *v < 0 || *v > 1000) {
-        error = "--retry needs a number from 0 to 1000";
-        return false;
-      }
-      out.retry = static_cast<int>(*v);
-    } else if (a == "--log-serial") {
-      if (!value(out.serialLog)) return false;
-    } else {
-      out.rest.push_back(a);
-    }
-  }
-  if (out.port.empty()) {
-    error = "--port PATH is required";
-    return false;
-  }
-  return true;
+void AddPort(CLI::App& app, LinkArgs& args) {
+  AddValue(app, "--port", args.port, "PATH",
+           "the radio's serial device (kvx50-cli ports lists them)")
+      ->required();
+}
+
+void AddLinkOptions(CLI::App& app, LinkArgs& args) {
+  AddValue(app, "--password", args.password, "P",
+           "the radio's programming password, for this run only");
+  app.add_option_function<std::string>(
+         "--retry",
+         [&args](const std::string& v) { args.retry = static_cast<int>(*ParseInteger(v)); },
+         "answer Retry to the recovery question up to N times (default 0)")
+      ->type_name("N")
+      ->check(Refuse([](const std::string& v) {
+        const auto n = ParseInteger(v);
+        return n && *n >= 0 && *n <= 1000 ? std::string() : "--retry needs a number from 0 to 1000";
+      }))
+      ->trigger_on_parse();
+  AddValue(app, "--log-serial", args.serialLog, "FILE",
+           "every byte sent and received, with time stamps");
+  AddHome(app, args.home);
 }
 
 Answer CliPrompts::Message(std::string_view text, Icon icon, Buttons buttons, std::string_view) {

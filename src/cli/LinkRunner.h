@@ -1,7 +1,8 @@
 #pragma once
-// What the transfer verbs (read, write, info) share: their common options, the session they
-// start from (the program folder's start-up), the answers the CLI gives to the link's
+// What the transfer verbs (read, write, info, verify) share: their common options, the session
+// they start from (the program folder's start-up), the answers the CLI gives to the link's
 // questions, a progress bar on a terminal, and running one link.
+#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +19,12 @@ struct LinkArgs {
   std::optional<std::string> password;  // --password P: this run only
   int retry = 0;                        // --retry N: Retry answers to the recovery question
   std::string serialLog;                // --log-serial FILE
-  std::vector<std::string> rest;        // what the verb itself parses
 };
 
-// Takes the common options out of `args`. On a usage error returns false with `error` set.
-bool ParseLinkArgs(const std::vector<std::string>& args, LinkArgs& out, std::string& error);
+// Declares --port PATH, required.
+void AddPort(CLI::App& app, LinkArgs& args);
+// Declares the other options every link verb takes: --password, --retry, --log-serial, --home.
+void AddLinkOptions(CLI::App& app, LinkArgs& args);
 
 // The CLI's answers: confirmations yes, the recovery question Retry while --retry allows it,
 // then Cancel; no password dialog (the password is an option). Every message goes to stderr

@@ -11,75 +11,66 @@
 namespace kvx::cli {
 namespace {
 
-const char* kUsage =
-    "Usage: kvx50-cli verify --port PATH FILE.dat [-q] [--file-password P] [--password P]\n"
-    "                        [--retry N] [--log-serial FILE] [--home DIR]\n\n"
-    "Reads the whole memory of the radio on PATH and compares it with what writing FILE.dat\n"
-    "would leave there: one line per field that differs, by area, channel number and field\n"
-    "name, the file's value first (see kvx50-cli diff --help for the form). Fields the radio\n"
-    "does not hold (spare fields, list numbering, ...) are left out. The read is kept in\n"
-    "backups/ like every read.\n\n"
-    "  -q, --brief           print nothing; only the exit status tells\n"
-    "  --file-password P     the data file's password, when it has one\n"
-    "  --password P          the radio's programming password, for this run only\n"
-    "  --retry N            answer Retry to the recovery question up to N times (default 0)\n"
-    "  --log-serial FILE     every byte sent and received, with time stamps\n\n"
-    "Exit status: 0 the radio holds the file's data, 1 it differs, 2 the file or the radio\n"
-    "could not be read, or a usage error.\n";
-
 constexpr int kExitDiffer = 1;
 constexpr int kExitTrouble = 2;
 
-extern const Verb kVerb;
-
-int Run(const std::vector<std::string>& argv) {
-  LinkArgs args;
-  std::string error;
-  if (!ParseLinkArgs(argv, args, error)) return UsageError(kVerb, error);
+struct Options {
+  LinkArgs link;
   std::string file;
-  std::optional<std::string> filePassword;
   bool brief = false;
-  for (size_t i = 0; i < args.rest.size(); ++i) {
-    const std::string& a = args.rest[i];
-    if (a == "--file-password" && i + 1 < args.rest.size()) {
-      filePassword = args.rest[++i];
-    } else if (a == "-q" || a == "--brief") {
-      brief = true;
-    } else if (!a.starts_with("-") && file.empty()) {
-      file = a;
-    } else {
-      return UsageError(kVerb, "unexpected argument " + a);
-    }
-  }
-  if (file.empty()) return UsageError(kVerb, "FILE.dat is required");
+  std::optional<std::string> filePassword;
+};
 
+int Run(const Options& o) {
   auto fileData = std::make_unique<Workspace>();
-  CliPrompts prompts("verify", args.port, args.retry);
-  if (!StartSession("verify", args.home, *fileData, prompts)) return kExitTrouble;
+  CliPrompts prompts("verify", o.link.port, o.link.retry);
+  if (!StartSession("verify", o.link.home, *fileData, prompts)) return kExitTrouble;
   auto radio = std::make_unique<Workspace>(*fileData);
-  if (!OpenDataFile("verify", *fileData, file, filePassword)) return kExitTrouble;
+  if (!OpenDataFile("verify", *fileData, o.file, o.filePassword)) return kExitTrouble;
 
   auto raw = std::make_unique<RadioImage>();
-  if (RunTransfer(*radio, prompts, CommMode::Read, args, nullptr, raw.get()) !=
+  if (RunTransfer(*radio, prompts, CommMode::Read, o.link, nullptr, raw.get()) !=
       LinkResult::Succeeded)
     return kExitTrouble;
   if (const auto backup = BackupAfterRead(*radio, *raw); !backup.ok)
     Fail("verify", BackupNote(backup));
 
   std::vector<FieldDifference> differences;
-  prompts.SetSubject(file);
+  prompts.SetSubject(o.file);
   if (!VerifyRadio(fileData->settings, fileData->channels, fileData->app, *raw, radio->app,
                    differences, &prompts))
     return kExitTrouble;  // the encoder's message is on stderr
-  if (!brief) {
+  if (!o.brief) {
     for (const auto& d : differences) std::printf("%s\n", FormatDifference(d).c_str());
     std::fflush(stdout);
   }
   return differences.empty() ? kExitOk : kExitDiffer;
 }
 
-const Verb kVerb{"verify", "compare a radio with a data file field by field", kUsage, Run};
-VerbRegistrar reg{kVerb};
+VerbRun Declare(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.description(
+      "Reads the whole memory of the radio on PATH and compares it with what writing FILE.dat\n"
+      "would leave there: one line per field that differs, by area, channel number and field\n"
+      "name, the file's value first (see kvx50-cli diff --help for the form). Fields the radio\n"
+      "does not hold (spare fields, list numbering, ...) are left out. The read is kept in\n"
+      "backups/ like every read.");
+  AddPort(app, o->link);
+  app.add_option("FILE.dat", o->file, "the data file to compare with")->required();
+  app.add_flag("-q,--brief", o->brief, "print nothing; only the exit status tells");
+  AddValue(app, "--file-password", o->filePassword, "P",
+           "the data file's password, when it has one");
+  AddLinkOptions(app, o->link);
+  app.footer(
+      "Exit status: 0 the radio holds the file's data, 1 it differs, 2 the file or the radio\n"
+      "could not be read, or a usage error.");
+  return [o] { return Run(*o); };
+}
+
+VerbRegistrar reg{Verb{.name = "verify",
+                       .summary = "compare a radio with a data file field by field",
+                       .declare = Declare,
+                       .unknownIsUnexpected = true}};
 
 }  // namespace
 }  // namespace kvx::cli

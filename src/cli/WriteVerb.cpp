@@ -10,55 +10,46 @@
 namespace kvx::cli {
 namespace {
 
-const char* kUsage =
-    "Usage: kvx50-cli write --port PATH [--password P] [--retry N] [--file-password P]\n"
-    "                       [--image-out IMAGE.bin] [--log-serial FILE] [--home DIR] FILE.dat\n\n"
-    "Opens the data file as Open does, encodes it and writes it to the radio on PATH. The\n"
-    "radio's information area (0x0000-0x00FF) and calibration block are never written.\n\n"
-    "  --file-password P    the data file's password, when it has one\n"
-    "  --password P         the radio's programming password, for this run only\n"
-    "  --retry N            answer Retry to the recovery question up to N times (default 0)\n"
-    "  --image-out FILE     also write the 16384-byte image that was encoded and sent\n"
-    "  --log-serial FILE    every byte sent and received, with time stamps\n\n"
-    "Exit status: 0 written, 1 failed, 2 usage error.\n";
-
-extern const Verb kVerb;
-
-int Run(const std::vector<std::string>& argv) {
-  LinkArgs args;
-  std::string error;
-  if (!ParseLinkArgs(argv, args, error)) return UsageError(kVerb, error);
-  std::string file, imageOut;
+struct Options {
+  LinkArgs link;
   std::optional<std::string> filePassword;
-  for (size_t i = 0; i < args.rest.size(); ++i) {
-    const std::string& a = args.rest[i];
-    if ((a == "--file-password" || a == "--image-out") && i + 1 < args.rest.size()) {
-      if (a == "--image-out")
-        imageOut = args.rest[++i];
-      else
-        filePassword = args.rest[++i];
-    } else if (!a.starts_with("-") && file.empty()) {
-      file = a;
-    } else {
-      return UsageError(kVerb, "unexpected argument " + a);
-    }
-  }
-  if (file.empty()) return UsageError(kVerb, "FILE.dat is required");
+  std::string imageOut;
+  std::string file;
+};
 
+int Run(const Options& o) {
   auto ws = std::make_unique<Workspace>();
-  CliPrompts prompts("write", args.port, args.retry);
-  if (!StartSession("write", args.home, *ws, prompts)) return kExitFailure;
-  if (!OpenDataFile("write", *ws, file, filePassword)) return kExitFailure;
+  CliPrompts prompts("write", o.link.port, o.link.retry);
+  if (!StartSession("write", o.link.home, *ws, prompts)) return kExitFailure;
+  if (!OpenDataFile("write", *ws, o.file, o.filePassword)) return kExitFailure;
   if (const auto backup = BackupBeforeWrite(*ws); !backup.ok) Fail("write", BackupNote(backup));
-  if (RunTransfer(*ws, prompts, CommMode::Write, args) != LinkResult::Succeeded)
+  if (RunTransfer(*ws, prompts, CommMode::Write, o.link) != LinkResult::Succeeded)
     return kExitFailure;
-  if (!imageOut.empty() && !WriteBinaryFile("write", imageOut, ws->image.Span()))
+  if (!o.imageOut.empty() && !WriteBinaryFile("write", o.imageOut, ws->image.Span()))
     return kExitFailure;
   return kExitOk;
 }
 
-const Verb kVerb{"write", "write a data file to a radio", kUsage, Run};
-VerbRegistrar reg{kVerb};
+VerbRun Declare(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.description(
+      "Opens the data file as Open does, encodes it and writes it to the radio on PATH. The\n"
+      "radio's information area (0x0000-0x00FF) and calibration block are never written.");
+  AddPort(app, o->link);
+  AddValue(app, "--file-password", o->filePassword, "P",
+           "the data file's password, when it has one");
+  AddValue(app, "--image-out", o->imageOut, "IMAGE.bin",
+           "also write the 16384-byte image that was encoded and sent");
+  AddLinkOptions(app, o->link);
+  app.add_option("FILE.dat", o->file, "the data file to write to the radio")->required();
+  app.footer("Exit status: 0 written, 1 failed, 2 usage error.");
+  return [o] { return Run(*o); };
+}
+
+VerbRegistrar reg{Verb{.name = "write",
+                       .summary = "write a data file to a radio",
+                       .declare = Declare,
+                       .unknownIsUnexpected = true}};
 
 }  // namespace
 }  // namespace kvx::cli

@@ -9,25 +9,6 @@
 
 #include "cli/Verb.h"
 
-namespace kvx::cli {
-
-std::vector<Verb>& Verbs() {
-  static std::vector<Verb> verbs;
-  return verbs;
-}
-
-int Fail(const char* verb, const std::string& message) {
-  std::fprintf(stderr, "kvx50-cli %s: %s\n", verb, message.c_str());
-  return kExitFailure;
-}
-
-int UsageError(const Verb& verb, const std::string& message) {
-  std::fprintf(stderr, "kvx50-cli %s: %s\n%s", verb.name, message.c_str(), verb.usage);
-  return kExitUsage;
-}
-
-}  // namespace kvx::cli
-
 namespace {
 
 void PrintHelp(FILE* to) {
@@ -94,10 +75,10 @@ int main(int argc, char** argv) {
   for (const auto& v : kvx::cli::Verbs()) {
     if (verbName == v.name) {
       if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-        std::fputs(v.usage, stdout);
+        std::fputs(kvx::cli::VerbHelp(v).c_str(), stdout);
         return 0;
       }
-      return v.run(rest);
+      return kvx::cli::RunVerb(v, rest);
     }
   }
   std::fprintf(stderr, "kvx50-cli: unknown verb \"%s\"\n", verbName.c_str());
