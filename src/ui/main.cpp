@@ -10,6 +10,7 @@
 #include "core/files/Workspace.h"
 #include "platform/SystemPorts.h"
 #include "ui/common/QtPrompts.h"
+#include "ui/common/QtTranslations.h"
 #include "ui/common/UiText.h"
 #include "ui/main/Splash.h"
 #include "ui/main/frmMain.h"
@@ -29,7 +30,7 @@ const char kUsage[] =
     "Usage: kvx50 [--home DIR] [FILE.dat]\n"
     "\n"
     "Reads a radio's memory over a programming cable, edits its channels and settings,\n"
-    "writes them back and keeps them in data files (.dat with its channel file .chn).\n"
+    "writes them back and keeps them in data files (.dat with its channel file .fre).\n"
     "\n"
     "Options:\n"
     "  FILE.dat     open this data file at start\n"
@@ -40,7 +41,9 @@ const char kUsage[] =
     "  -h, --help   show this text\n"
     "  --version    show the version\n"
     "\n"
-    "The serial port, language and window position are kept in language/mysetup.ini.\n"
+    "The serial port is kept in language/mysetup.ini, the window position in\n"
+    "~/.config/kvx50/KV_X50_WQN7.ini. The language is chosen at each start (English; Chinese\n"
+    "in factory mode on a Chinese locale) and switched in Settings > Language.\n"
     "For scripted read, write and backup see kvx50-cli(1); to try it without a radio,\n"
     "kvx50-radiosim(1).\n";
 
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, kvx::Q(kvx::kProductName), kvx::Q(started.error));
     return 1;
   }
+  kvx::UseQtTranslations(ws.app.LanguageIndex);
 
   kvx::frmMain window(ws, prompts, ports);
   prompts.SetParent(&window);

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
+#include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
 #include "core/image/Freq.h"
 #include "core/image/Tones.h"
@@ -258,7 +260,56 @@ void FrmCHEdit::BuildControls() {
     if (i > 0) Combo1[7]->setCurrentIndex(0);
   });
 
+  // The three frequency boxes agree while the user edits: the transmit frequency follows the
+  // receive frequency, the shift and the offset; a typed transmit frequency gives the shift
+  // and the offset, as the store derives them.
+  connect(Text1_0, &QLineEdit::textEdited, this, &FrmCHEdit::FollowReceive);
+  connect(Text1_1, &QLineEdit::textEdited, this, &FrmCHEdit::FollowReceive);
+  connect(Combo2, &QComboBox::activated, this, &FrmCHEdit::FollowReceive);
+  connect(Text1_10, &QLineEdit::textEdited, this, &FrmCHEdit::FollowTransmit);
+
+  // Enter and Tab: receive, transmit, shift, offset, then the rest as laid out.
+  std::vector<QWidget*> order{Text1_0, Text1_10, Combo2, Text1_1};
+  order.insert(order.end(), nameBoxes_.begin(), nameBoxes_.end());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Combo1[0], Combo1[1], Combo1[2], Combo1[4],    Combo4[0],  Combo4[1],  Combo4[2],
+           Combo1[5], Combo3[0], Combo3[2], Check2[0],    Combo1[10], Combo3[1],  Combo3[3],
+           Check2[1], Combo1[6], Combo1[9], Combo1[7],    Combo1[8],  Combo1[12], Combo1[13],
+           Text2,     Check1,    Check4[0], Check4[1],    Check5,     Check6,     Check7,
+           Command1,  Command2,  CommandOK, CommandCancel})
+    order.push_back(w);
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
   InstallEnterMovesFocus(this);
+}
+
+QString FrmCHEdit::FollowingTransmitText() const {
+  const std::string rx = Trim(U8(Text1_0->text()));
+  if (rx.empty() || !NumericValue(rx)) return {};
+  std::string tx = TransmitFreqDisplay(rx, Trim(U8(Text1_1->text())), Combo2->currentIndex());
+  if (auto v = NumericValue(tx)) tx = FormatFreqHash(*v);
+  return Q(tx);
+}
+
+void FrmCHEdit::FollowReceive() {
+  const QString tx = FollowingTransmitText();
+  if (!tx.isEmpty() && tx != Text1_10->text()) Text1_10->setText(tx);
+}
+
+void FrmCHEdit::FollowTransmit() {
+  const std::string rx = Trim(U8(Text1_0->text()));
+  const std::string tx = Trim(U8(Text1_10->text()));
+  if (rx.empty() || !NumericValue(rx)) return;
+  if (tx.empty()) {
+    // An empty transmit box is simplex.
+    Combo2->setCurrentIndex(0);
+    Text1_1->setText(Q(FormatOffset0(0)));
+    return;
+  }
+  if (!NumericValue(tx)) return;
+  const ShiftAndOffset so = ShiftFromTxFreq(rx, tx);
+  Combo2->setCurrentIndex(so.shift);
+  Text1_1->setText(Q(so.offset));
 }
 
 void FrmCHEdit::Localize() {
@@ -339,7 +390,9 @@ void FrmCHEdit::LoadChannel() {
   loading_ = true;
   const LanguageTable& L = ws_.lang;
   // 1. Caption and the copy of the shown channel.
-  setWindowTitle(Q(L.GetLangText(1300)) + " CH--" + QString::number(n_ - 1));
+  // The number the grid shows for the channel: from 0, or from 1 on the KV-520.
+  const bool kv520 = DisplayModelName(ws_.app.RadioType, ws_.app.BandCode) == "KV-520";
+  setWindowTitle(Q(L.GetLangText(1300)) + " CH--" + QString::number(kv520 ? n_ : n_ - 1));
   const ChannelRecord* found = ws_.channels.Find(n_);
   buffer_ = found ? *found : EmptyChannel(n_);
   const ChannelRecord& c = buffer_;
@@ -593,17 +646,22 @@ void FrmCHEdit::FillRecord(ChannelRecord& r) {
   // 1.
   r.InUse = 1;
   r.Step = static_cast<int16_t>(IndexOrZero(Combo1[0]));
-  // 2. The receive frequency through the band check.
+  // 2. The receive frequency through the band check; a transmit frequency that followed it
+  // follows the checked one (a simplex channel stays simplex when the receive one is snapped).
+  const bool txFollows = Text1_10->text() == FollowingTransmitText();
   const std::string t = CheckRxFreq(Trim(U8(Text1_0->text())), check);
   Text1_0->setText(Q(t));
+  if (txFollows) FollowReceive();
   r.RxFreq = DisplayToFreqText(t);
   // 3. The name, a blank for an empty box.
   std::string name;
   for (QLineEdit* b : nameBoxes_)
     name += b->text().isEmpty() ? std::string(" ") : L1(b->text().left(1));
   r.Name = name;
-  // 4. Shift and offset from the transmit frequency.
-  const std::string u = CheckTxFreq(Trim(U8(Text1_10->text())), check);
+  // 4. Shift and offset from the transmit frequency; an empty transmit box is simplex.
+  std::string typedTx = Trim(U8(Text1_10->text()));
+  if (typedTx.empty()) typedTx = t;
+  const std::string u = CheckTxFreq(typedTx, check);
   const ShiftAndOffset so = ShiftFromTxFreq(t, u);
   if (!t.empty() && !u.empty()) {
     Combo2->setCurrentIndex(so.shift);

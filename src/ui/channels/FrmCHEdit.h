@@ -50,6 +50,11 @@ class FrmCHEdit : public QDialog {
   void LoadChannel();
   void SetFieldsEnabled(bool on);
   void ApplyRxRule();
+  // The transmit text the receive box, the shift and the offset give ("#.00000"); empty when
+  // the receive box holds no number.
+  QString FollowingTransmitText() const;
+  void FollowReceive();
+  void FollowTransmit();
   void RebuildSquelch();
   void OnSignallingChosen();
   void OnToneTypeChosen(int setting);

@@ -4,17 +4,23 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/lang/LanguageTable.h"
 #include "core/util/Text.h"
@@ -52,9 +58,35 @@ bool IsEnter(const QKeyEvent* e) {
   return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+// Keys that never type: Alt and Meta make commands (a mnemonic, or nothing), whatever text
+// the keyboard attaches to them.
+bool IsCommandChord(const QKeyEvent* e) {
+  return (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
+// Ctrl and Ctrl+Shift chords are editing commands (select all, undo); the box never inserts
+// their text, so they pass.
+bool IsControlChord(const QKeyEvent* e) {
+  const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+  return m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+bool IsDeleteKey(const QKeyEvent* e) {
+  return e->key() == Qt::Key_Delete || (e->text().size() == 1 && e->text().at(0).unicode() == 127);
+}
+
+// Every road by which text reaches a box goes through the same rules: keys (with or without
+// modifiers), input-method commits, and, where pasting is allowed, the clipboard, the X
+// selection and drops. Where it is not, those are refused whole. Whatever else changes the
+// text as the user's edit (the context menu, undo) is checked after the fact: characters it
+// brought in that the rules refuse are taken out again.
 class TextBoxFilter : public QObject {
  public:
-  TextBoxFilter(QLineEdit* box, TextBoxRules rules) : QObject(box), box_(box), rules_(rules) {}
+  TextBoxFilter(QLineEdit* box, TextBoxRules rules)
+      : QObject(box), box_(box), rules_(std::move(rules)), shown_(box->text()) {
+    connect(box_, &QLineEdit::textEdited, this, &TextBoxFilter::CheckEdit);
+    connect(box_, &QLineEdit::textChanged, this, [this] { shown_ = box_->text(); });
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != box_) return false;
@@ -62,7 +94,7 @@ class TextBoxFilter : public QObject {
       case QEvent::ShortcutOverride: {
         // Keep the window's own shortcuts (the main window's Ctrl+C) from seeing these keys.
         auto* k = static_cast<QKeyEvent*>(event);
-        if (IsCopyCutPaste(k)) {
+        if (!rules_.pasteAllowed && IsCopyCutPaste(k)) {
           k->accept();
           return true;
         }
@@ -70,6 +102,20 @@ class TextBoxFilter : public QObject {
       }
       case QEvent::KeyPress:
         return OnKey(static_cast<QKeyEvent*>(event));
+      case QEvent::InputMethod:
+        return OnInputMethod(static_cast<QInputMethodEvent*>(event));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        // The middle button pastes the X selection.
+        return !rules_.pasteAllowed &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        if (rules_.pasteAllowed) return false;
+        event->ignore();
+        return true;
       case QEvent::FocusIn:
         QTimer::singleShot(0, box_, [b = box_] { b->selectAll(); });
         return false;
@@ -79,30 +125,84 @@ class TextBoxFilter : public QObject {
   }
 
  private:
+  // The character to insert for `c`, or a null QChar when the rules refuse it.
+  QChar Accepted(QChar c) const {
+    if (c.unicode() < 32 || c.unicode() >= 127) return {};
+    return rules_.accept ? rules_.accept(c) : c;
+  }
+
+  QString AcceptedText(const QString& text) const {
+    QString out;
+    for (QChar c : text)
+      if (QChar put = Accepted(c); !put.isNull()) out += put;
+    return out;
+  }
+
   bool OnKey(QKeyEvent* e) {
-    if (IsCopyCutPaste(e)) return true;
+    if (!rules_.pasteAllowed && IsCopyCutPaste(e)) return true;
     if (IsEnter(e)) {
+      if (!rules_.enterMovesFocus) return false;
       FocusNextControl(box_);
       return true;
     }
+    if (IsDeleteKey(e)) return false;  // deletes, as Backspace does
     const QString text = e->text();
-    if (text.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    const QChar c = text.at(0);
-    if (c.unicode() < 32) return false;  // Backspace and the other control keys pass
-    if (c.unicode() > 127) return true;
-    QChar put = rules_.accept ? rules_.accept(c) : c;
-    if (put.isNull()) return true;
-    if (box_->isReadOnly()) return true;
-    if (put != c || rules_.advanceAfterChar) {
-      box_->insert(QString(put));
-      if (rules_.advanceAfterChar) FocusNextControl(box_);
+    if (text.isEmpty() || text.at(0).unicode() < 32) return false;  // Backspace, Tab, Ctrl+A ...
+    if (IsControlChord(e)) return false;
+    if (IsCommandChord(e)) return true;
+    Type(text);
+    return true;
+  }
+
+  // Inserts what the rules accept of `text` as typed characters.
+  void Type(const QString& text) {
+    if (box_->isReadOnly()) return;
+    const QString put = AcceptedText(text);
+    if (put.isEmpty()) return;
+    ownEdit_ = true;
+    box_->insert(rules_.advanceAfterChar ? put.left(1) : put);
+    ownEdit_ = false;
+    if (rules_.advanceAfterChar) FocusNextControl(box_);
+  }
+
+  bool OnInputMethod(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    if (commit.isEmpty() && e->replacementLength() == 0) return false;  // composing only
+    const QString put = AcceptedText(commit);
+    if (put == commit && !rules_.advanceAfterChar) return false;
+    if (!rules_.advanceAfterChar) {
+      // The same event with only the accepted characters committed.
+      QInputMethodEvent accepted(e->preeditString(), e->attributes());
+      accepted.setCommitString(put, e->replacementStart(), e->replacementLength());
+      ownEdit_ = true;
+      QCoreApplication::sendEvent(box_, &accepted);
+      ownEdit_ = false;
       return true;
     }
-    return false;
+    Type(put);
+    return true;
+  }
+
+  void CheckEdit(const QString& now) {
+    if (ownEdit_) return;  // already through the rules
+    const QString before = shown_;
+    qsizetype head = 0;
+    while (head < before.size() && head < now.size() && before.at(head) == now.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           before.at(before.size() - 1 - tail) == now.at(now.size() - 1 - tail))
+      ++tail;
+    const QString added = now.mid(head, now.size() - head - tail);
+    const QString put = AcceptedText(added);
+    if (put == added) return;
+    box_->setText(now.left(head) + put + now.right(tail));
+    box_->setCursorPosition(static_cast<int>(head + put.size()));
   }
 
   QLineEdit* box_;
   TextBoxRules rules_;
+  QString shown_;  // the text before the edit being checked
+  bool ownEdit_ = false;
 };
 
 class EnterFilter : public QObject {
@@ -165,16 +265,36 @@ void RestoreTextMenu(QWidget* textBox) {
 
 void InstallTextBoxFilter(QLineEdit* box, TextBoxRules rules) {
   if (!box) return;
+  // Dropping text is pasting by another road.
+  if (!rules.pasteAllowed) box->setAcceptDrops(false);
+  box->setInputMethodHints(box->inputMethodHints() | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
   box->installEventFilter(new TextBoxFilter(box, std::move(rules)));
-  box->setAcceptDrops(false);  // dropping text is pasting by another road
 }
 
 TextBoxRules DigitsAndPoint() {
-  return {[](QChar c) { return (c.isDigit() || c == u'.') ? c : QChar(); }, false};
+  return {[](QChar c) { return (c.isDigit() || c == u'.') ? c : QChar(); }};
 }
 
 TextBoxRules DigitsOnly() {
-  return {[](QChar c) { return c.isDigit() ? c : QChar(); }, false};
+  return {[](QChar c) { return c.isDigit() ? c : QChar(); }};
+}
+
+void FitTextBoxTo(QLineEdit* box, int length, const QString& characters) {
+  if (!box) return;
+  const QFontMetrics metrics = box->fontMetrics();
+  int widest = 0;
+  for (QChar c : characters) widest = std::max(widest, metrics.horizontalAdvance(c));
+  // As the box measures its own size hint: the text, its margins (2 pixels a side inside the
+  // frame, and the cursor's width), then the frame as the style draws it.
+  const QMargins margins = box->textMargins();
+  const int text = widest * length + margins.left() + margins.right() + 2 * 2 + 2;
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth =
+      box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  const QSize size = box->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                    QSize(text, metrics.height()), box);
+  box->setMinimumWidth(size.width());
 }
 
 void InstallEnterMovesFocus(QWidget* dialog) {

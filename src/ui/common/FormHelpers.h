@@ -36,17 +36,28 @@ void RestoreTextMenu(QWidget* textBox);
 // The key rules of a dialog text box: Ctrl+C, Ctrl+V and Ctrl+X (and the other copy, cut and
 // paste keys) are ignored, characters above 127 are refused, Enter moves the focus to the
 // next control, the whole text is selected when the box gets the focus. `accept` sees every
-// printable character (32-127) and returns the character to insert, or a null QChar to
+// printable character (32-126) and returns the character to insert, or a null QChar to
 // refuse it (null `accept`: every such character is taken). With `advanceAfterChar` each
-// accepted character moves the focus on (the one-character name boxes).
+// accepted character moves the focus on (the one-character name boxes). The Delete key
+// deletes; keys with Alt or Meta never type. The other roads text takes (input methods, the
+// middle button, drops, the context menu) meet the same rules: pasting is refused whole
+// unless `pasteAllowed`, which also gives the copy and paste keys back their meaning; what
+// is pasted then loses the characters the rules refuse. Without `enterMovesFocus` Enter
+// keeps its usual meaning (the dialog's default button).
 struct TextBoxRules {
   std::function<QChar(QChar)> accept;
   bool advanceAfterChar = false;
+  bool pasteAllowed = false;
+  bool enterMovesFocus = true;
 };
 void InstallTextBoxFilter(QLineEdit* box, TextBoxRules rules = {});
 // Ready-made rules.
 TextBoxRules DigitsAndPoint();  // frequency boxes
 TextBoxRules DigitsOnly();
+
+// Gives a text box the width that `length` of the widest of `characters` need in its font
+// (call it after the window has its language font).
+void FitTextBoxTo(QLineEdit* box, int length, const QString& characters);
 
 // Enter in a list or check box moves the focus to the next control (text boxes get it from
 // InstallTextBoxFilter). Installs on every QComboBox and QCheckBox inside `dialog`.

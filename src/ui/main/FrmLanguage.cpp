@@ -9,6 +9,7 @@
 #include "core/app/Startup.h"
 #include "core/files/Workspace.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/QtTranslations.h"
 #include "ui/common/UiText.h"
 
 namespace kvx {
@@ -37,6 +38,7 @@ FrmLanguage::FrmLanguage(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(
     const int16_t index = static_cast<int16_t>(Combo1_->currentIndex() + 1);
     changed_ = index != ws_.app.LanguageIndex;
     SetLanguage(ws_.app, ws_.lang, index == kLanguageChinese ? kLanguageChinese : kLanguageEnglish);
+    UseQtTranslations(ws_.app.LanguageIndex);
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -218,9 +218,24 @@ void FrmCommuBook::CommitCell() {
 }
 
 void FrmCommuBook::CloseEditor() {
-  editBox_->hide();
   editRow_ = 0;
   editCol_ = 0;
+  // The grid takes the focus before the box hides: a focused box that hides passes the focus
+  // on as Tab does, and the grid would take that Tab as a move to the next cell, where the box
+  // would open again with no cell of its own.
+  if (editBox_->hasFocus()) grid_->setFocus();
+  editBox_->hide();
+}
+
+void FrmCommuBook::OpenNextCell() {
+  // The name follows the call ID of its entry; the next entry's call ID follows the name.
+  const int row = editCol_ == kColumnCallId ? editRow_ : editRow_ + 1;
+  const int column = editCol_ == kColumnCallId ? kColumnName : kColumnCallId;
+  if (editRow_ <= 0 || row > grid_->rowCount()) {
+    CloseEditor();
+    return;
+  }
+  grid_->setCurrentCell(row - 1, column);
 }
 
 QChar FrmCommuBook::AcceptChar(QChar c) const {
@@ -243,8 +258,7 @@ bool FrmCommuBook::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       CommitCell();
-      CloseEditor();
-      grid_->setFocus();
+      OpenNextCell();
       return true;
     }
   }

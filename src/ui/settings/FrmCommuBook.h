@@ -51,6 +51,8 @@ class FrmCommuBook : public QDialog {
   void OnCellEntered(int gridRow, int gridColumn);
   void CommitCell();
   void CloseEditor();
+  // Enter in the box: the entry's name after its call ID, the next entry's call ID after a name.
+  void OpenNextCell();
   QChar AcceptChar(QChar c) const;
 
   BookEntries& book_;

@@ -211,19 +211,35 @@ void FrmOption::BuildControls() {
   };
   auto* general = new QGridLayout;
   general->setHorizontalSpacing(6);
-  const int left[] = {0, 1, 2, 5, 8, 9, 10};
+  // The KV-520 has no lists 0 and 1: the left column starts with list 2, leaving no gap.
+  std::vector<int> left{0, 1, 2, 5, 8, 9, 10};
+  if (kv520_) {
+    left.erase(left.begin(), left.begin() + 2);
+    for (int n : {0, 1, 18}) {
+      for (QWidget* w : {static_cast<QWidget*>(lists_[static_cast<size_t>(n)]),
+                         static_cast<QWidget*>(listLabels_[static_cast<size_t>(n)])}) {
+        if (!w) continue;
+        w->setParent(hidden);
+        w->hide();
+      }
+    }
+  }
   const int right[] = {11, 12, 14, 15, 16, 17};
-  for (int r = 0; r < 7; ++r) {
-    if (left[r] == 1) {
-      // List 18 takes the place beside list 1 that list 1 gives up when it is forced.
+  for (int r = 0; r < static_cast<int>(left.size()); ++r) {
+    if (left[static_cast<size_t>(r)] == 1) {
+      // List 18 takes the place beside list 1 that list 1 gives up when it is forced. The place
+      // is kept while it is hidden, so that showing it moves nothing.
       general->addWidget(listLabels_[1], r, 0);
       auto* pair = new QHBoxLayout;
       pair->setSpacing(4);
       pair->addWidget(lists_[1]);
       pair->addWidget(lists_[18]);
+      QSizePolicy keep = lists_[18]->sizePolicy();
+      keep.setRetainSizeWhenHidden(true);
+      lists_[18]->setSizePolicy(keep);
       general->addLayout(pair, r, 1);
     } else {
-      addRow(general, r, 0, left[r]);
+      addRow(general, r, 0, left[static_cast<size_t>(r)]);
     }
   }
   for (int r = 0; r < 6; ++r) addRow(general, r, 2, right[r]);
@@ -272,12 +288,6 @@ void FrmOption::BuildControls() {
   connect(ok, &QPushButton::clicked, this, &FrmOption::OnOk);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  if (kv520_) {
-    for (int n : {0, 1}) {
-      lists_[static_cast<size_t>(n)]->hide();
-      listLabels_[static_cast<size_t>(n)]->hide();
-    }
-  }
   InstallEnterMovesFocus(this);
 }
 

@@ -72,7 +72,6 @@ FrmDTMF::FrmDTMF(DtmfSettings& dtmf, const LanguageTable& lang, Prompts& prompts
     auto* box = new QLineEdit(encode);
     box->setObjectName(QStringLiteral("TextCode_%1").arg(i));
     box->setMaxLength(i >= kKillBox ? kDtmfShortLimit : kDtmfCodeLimit);
-    box->setMinimumWidth(170);
     InstallTextBoxFilter(box, DtmfCharacters());
     box->installEventFilter(this);
     codes_[static_cast<size_t>(i)] = box;
@@ -187,6 +186,9 @@ FrmDTMF::FrmDTMF(DtmfSettings& dtmf, const LanguageTable& lang, Prompts& prompts
   connect(separator_, &QComboBox::activated, this, [this] { SeparatorChosen(); });
   LocalizeOkCancel(this, L);
   ApplyLanguageToForm(this, L);
+  // Every code box shows its longest code whole, in the language's font.
+  for (QLineEdit* box : codes_)
+    FitTextBoxTo(box, box->maxLength(), QStringLiteral("0123456789ABCD*#"));
 
   // The lists, then the record.
   FillList(ani_, {Q(L.GetLangText(1755)), Q(L.GetLangText(1756))});

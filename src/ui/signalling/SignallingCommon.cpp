@@ -1,11 +1,8 @@
 #include "ui/signalling/SignallingCommon.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTimer>
 #include <charconv>
 #include <string>
 
@@ -16,25 +13,6 @@ namespace {
 bool IsLatinWordChar(QChar c) {
   return c.unicode() < 128 && c.isLetterOrNumber();
 }
-
-// Refuses characters above 127 (typed or pasted) and selects the text on focus.
-class PlainTextBoxFilter : public QObject {
- public:
-  explicit PlainTextBoxFilter(QLineEdit* box) : QObject(box), box_(box) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != box_) return false;
-    if (event->type() == QEvent::FocusIn) {
-      QTimer::singleShot(0, box_, [b = box_] { b->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      if (!text.isEmpty() && text.at(0).unicode() > 127) return true;
-    }
-    return false;
-  }
-
- private:
-  QLineEdit* box_;
-};
 
 }  // namespace
 
@@ -74,47 +52,45 @@ bool ParseDecimal(const QString& text, double& value) {
 
 TextBoxRules HexDigits() {
   return {[](QChar c) {
-            if (c.isDigit() || (c >= u'A' && c <= u'F')) return c;
-            if (c >= u'a' && c <= u'f') return c.toUpper();
-            return QChar();
-          },
-          false};
+    if (c.isDigit() || (c >= u'A' && c <= u'F')) return c;
+    if (c >= u'a' && c <= u'f') return c.toUpper();
+    return QChar();
+  }};
 }
 
 TextBoxRules DtmfCharacters() {
   return {[](QChar c) {
-            if (c.isDigit() || c == u'*' || c == u'#' || (c >= u'A' && c <= u'D')) return c;
-            if (c >= u'a' && c <= u'd') return c.toUpper();
-            return QChar();
-          },
-          false};
+    if (c.isDigit() || c == u'*' || c == u'#' || (c >= u'A' && c <= u'D')) return c;
+    if (c >= u'a' && c <= u'd') return c.toUpper();
+    return QChar();
+  }};
 }
 
 TextBoxRules IdCharacters() {
   return {[](QChar c) {
-            if (c.isDigit() || c == u'A') return c;
-            if (c == u'a') return QChar(u'A');
-            return QChar();
-          },
-          false};
+    if (c.isDigit() || c == u'A') return c;
+    if (c == u'a') return QChar(u'A');
+    return QChar();
+  }};
 }
 
 TextBoxRules MessageCharacters() {
   return {[](QChar c) {
-            if (c.isDigit() || (c >= u'A' && c <= u'Z')) return c;
-            if (c >= u'a' && c <= u'z') return c.toUpper();
-            return QChar();
-          },
-          false};
+    if (c.isDigit() || (c >= u'A' && c <= u'Z')) return c;
+    if (c >= u'a' && c <= u'z') return c.toUpper();
+    return QChar();
+  }};
 }
 
 TextBoxRules NameCharacters() {
-  return {[](QChar c) { return (c == u'\\' || c == u'~') ? QChar() : c; }, false};
+  return {[](QChar c) { return (c == u'\\' || c == u'~') ? QChar() : c; }};
 }
 
 void InstallPlainTextBox(QLineEdit* box) {
-  if (!box) return;
-  box->installEventFilter(new PlainTextBoxFilter(box));
+  TextBoxRules plain;
+  plain.pasteAllowed = true;
+  plain.enterMovesFocus = false;
+  InstallTextBoxFilter(box, std::move(plain));
 }
 
 void SuppressTextMenus(QWidget* dialog) {

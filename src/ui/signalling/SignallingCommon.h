@@ -40,7 +40,8 @@ TextBoxRules MessageCharacters();
 TextBoxRules NameCharacters();
 
 // A text box that only refuses characters above 127 and selects its text on focus; the copy
-// and paste keys and Enter keep their usual meaning.
+// and paste keys and Enter keep their usual meaning, and what is pasted loses the characters
+// above 127.
 void InstallPlainTextBox(QLineEdit* box);
 
 // No context menu on any text box of the dialog: its Paste would get round the key rules.

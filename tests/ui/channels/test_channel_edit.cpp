@@ -73,7 +73,7 @@ class TestChannelEdit : public QObject {
   void emptyRowWaitsForReceiveFrequency();
   void typedTransmitFrequencyGivesShiftAndOffset_data();
   void typedTransmitFrequencyGivesShiftAndOffset();
-  void emptyTransmitBoxTakesTheBandLimit();
+  void emptyTransmitBoxIsSimplex();
   void clearingTheReceiveFrequencyDeletes();
   void callAndVfoCannotBeEmptied();
   void previousAndNextWalkAndStore();
@@ -137,20 +137,23 @@ void TestChannelEdit::typedTransmitFrequencyGivesShiftAndOffset() {
   QVERIFY(w.prompts.shown.empty());
 }
 
-void TestChannelEdit::emptyTransmitBoxTakesTheBandLimit() {
+void TestChannelEdit::emptyTransmitBoxIsSimplex() {
   UiWorld w;
+  w.ws.channels.AppendChannel(MakeChannel(20, "014500000", 2, "000060000"));
   Edit(w, 20, [&](QDialog& d) {
-    QTest::keyClicks(Get<QLineEdit>(d, "Text1_0"), "145.0125");
+    Retype(d, "Text1_0", "145.0125");
+    QCOMPARE(Get<QLineEdit>(d, "Text1_10")->text(), QString("145.61250"));  // followed
     Retype(d, "Text1_10", "");
+    QCOMPARE(Get<QComboBox>(d, "Combo2")->currentIndex(), 0);
     Click(d, "CommandOK");
   });
-  QVERIFY(w.prompts.Saw(w.ws.lang.GetLangText(2001)));
+  QVERIFY(w.prompts.shown.empty());
   const ChannelRecord* c = w.ws.channels.Find(20);
   QVERIFY(c);
   QCOMPARE(c->RxFreq.Clean(), std::string("014501250"));
-  QCOMPARE(c->Shift, int16_t(1));
-  QCOMPARE(c->Offset.Clean(), std::string("000901250"));  // down to 136.00000
-  QCOMPARE(w.main().gridModel()->CellText(20, 2), QString("136.00000"));
+  QCOMPARE(c->Shift, int16_t(0));
+  QCOMPARE(c->Offset.Clean(), std::string("000000000"));
+  QCOMPARE(w.main().gridModel()->CellText(20, 2), QString("145.01250"));
 }
 
 void TestChannelEdit::clearingTheReceiveFrequencyDeletes() {

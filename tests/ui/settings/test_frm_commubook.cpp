@@ -101,10 +101,12 @@ class TestFrmCommuBook : public QObject {
     TypeCell(dialog, 0, 2, "ab c!9xyz");
     QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("AB C9XY"));
     TypeCell(dialog, 1, 1, "42");
-    QCOMPARE(dialog.CurBookEditRow(), 0);  // Enter closed the box
+    // Enter opened the name of the same entry.
+    QCOMPARE(dialog.CurBookEditRow(), 2);
+    QCOMPARE(dialog.CurBookEditCol(), 2);
+    QVERIFY(dialog.EditBox()->isVisible());
 
     // Cut, copy and paste keys do nothing in the box.
-    ClickCell(dialog, 1, 2);
     QTest::keyClicks(dialog.EditBox(), "Q");
     QTest::keyClick(dialog.EditBox(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(dialog.EditBox(), Qt::Key_X, Qt::ControlModifier);

@@ -1,9 +1,12 @@
 // The optional-features dialog driven as a user drives it.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QTableWidget>
 #include <QTest>
 
@@ -121,10 +124,52 @@ class TestFrmOption : public QObject {
     QVERIFY(!forced.List(18)->isHidden());
     const AppState kv520 = Kv520();
     FrmOption small(s, channels, kv520, lang_);
-    QVERIFY(small.List(0)->isHidden());
-    QVERIFY(small.List(1)->isHidden());
-    QVERIFY(small.List(18)->isHidden());
-    QVERIFY(small.findChild<QLabel*>("Label1_0")->isHidden());
+    for (QWidget* w : std::initializer_list<QWidget*>{small.List(0), small.List(1), small.List(18),
+                                                      small.findChild<QLabel*>("Label1_0"),
+                                                      small.findChild<QLabel*>("Label1_1")})
+      QVERIFY2(!w->isVisibleTo(&small), qPrintable(w->objectName()));
+  }
+
+  // Hidden rows leave no gap, and showing list 18 (dual watch) moves nothing else.
+  void hiddenRowsLeaveNoGap() {
+    SettingsRecord s;
+    ChannelList channels;
+    // Where the lists of the general part and their labels stand.
+    auto places = [](QDialog& d) {
+      QMap<QString, QRect> at;
+      for (int n = 0; n <= 17; ++n)
+        for (const QString& name : {QString("Combo1_%1").arg(n), QString("Label1_%1").arg(n)})
+          if (auto* w = d.findChild<QWidget*>(name); w && w->isVisible())
+            at[name] = QRect(w->mapTo(&d, QPoint(0, 0)), w->size());
+      return at;
+    };
+    {
+      const AppState kv520 = Kv520();
+      FrmOption small(s, channels, kv520, lang_);
+      small.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&small));
+      // List 2 heads the left column, level with list 11 at the top of the right one.
+      const int top2 = small.List(2)->mapTo(&small, QPoint(0, 0)).y();
+      const int top11 = small.List(11)->mapTo(&small, QPoint(0, 0)).y();
+      QCOMPARE(top2, top11);
+    }
+    AppState app;
+    FrmOption dialog(s, channels, app, lang_);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::processEvents();
+    dialog.layout()->activate();
+    const QMap<QString, QRect> before = places(dialog);
+    const QSize sizeBefore = dialog.size();
+    ChooseEntry(dialog.List(0), 1);
+    QVERIFY(dialog.List(18)->isVisible());
+    QApplication::processEvents();
+    dialog.layout()->activate();
+    const QMap<QString, QRect> after = places(dialog);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(after.keys(), before.keys());
+    QCOMPARE(dialog.size(), sizeBefore);
   }
 
   // Lists 3, 4, 6, 7 and 13 and switch 0 are never shown and keep their values; Cancel
@@ -317,6 +362,9 @@ class TestFrmOption : public QObject {
       const LanguageTable lang = BuildLanguage(language);
       FrmOption dialog(s, channels, app, lang);
       SaveScreenshot(&dialog, language == kLanguageEnglish ? "FrmOption_en" : "FrmOption_zh");
+      FrmOption small(s, channels, Kv520(), lang);
+      SaveScreenshot(&small,
+                     language == kLanguageEnglish ? "FrmOption_KV520_en" : "FrmOption_KV520_zh");
     }
   }
 
