@@ -42,8 +42,9 @@ const char kUsage[] =
     "  --version    show the version\n"
     "\n"
     "The serial port is kept in language/mysetup.ini, the window position in\n"
-    "~/.config/kvx50/KV_X50_WQN7.ini. The language is chosen at each start (English; Chinese\n"
-    "in factory mode on a Chinese locale) and switched in Settings > Language.\n"
+    "$XDG_CONFIG_HOME/kvx50/KV_X50_WQN7.ini (~/.config/kvx50/KV_X50_WQN7.ini). The language\n"
+    "is not kept: each start chooses English (Chinese in factory mode under a zh_CN locale),\n"
+    "and Settings > Language switches it until the program ends.\n"
     "For scripted read, write and backup see kvx50-cli(1); to try it without a radio,\n"
     "kvx50-radiosim(1).\n";
 

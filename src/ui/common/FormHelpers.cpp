@@ -84,12 +84,21 @@ class TextBoxFilter : public QObject {
  public:
   TextBoxFilter(QLineEdit* box, TextBoxRules rules)
       : QObject(box), box_(box), rules_(std::move(rules)), shown_(box->text()) {
+    setObjectName("TextBoxFilter");
     connect(box_, &QLineEdit::textEdited, this, &TextBoxFilter::CheckEdit);
     connect(box_, &QLineEdit::textChanged, this, [this] { shown_ = box_->text(); });
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != box_) return false;
+    if (watched != box_ && watched != box_->parent()) return false;
+    // An editable list hands its keys and input-method events to its edit box directly, past
+    // the box's filters: they are taken where the list receives them. Enter stays the list's.
+    if (watched != box_) {
+      const QEvent::Type t = event->type();
+      if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride && t != QEvent::InputMethod)
+        return false;
+      if (t == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event))) return false;
+    }
     switch (event->type()) {
       case QEvent::ShortcutOverride: {
         // Keep the window's own shortcuts (the main window's Ctrl+C) from seeing these keys.
@@ -171,9 +180,11 @@ class TextBoxFilter : public QObject {
     const QString put = AcceptedText(commit);
     if (put == commit && !rules_.advanceAfterChar) return false;
     if (!rules_.advanceAfterChar) {
-      // The same event with only the accepted characters committed.
+      // The same event with only the accepted characters committed (nothing replaced when
+      // none is).
       QInputMethodEvent accepted(e->preeditString(), e->attributes());
-      accepted.setCommitString(put, e->replacementStart(), e->replacementLength());
+      if (!put.isEmpty())
+        accepted.setCommitString(put, e->replacementStart(), e->replacementLength());
       ownEdit_ = true;
       QCoreApplication::sendEvent(box_, &accepted);
       ownEdit_ = false;
@@ -195,6 +206,13 @@ class TextBoxFilter : public QObject {
     const QString added = now.mid(head, now.size() - head - tail);
     const QString put = AcceptedText(added);
     if (put == added) return;
+    if (put.isEmpty()) {
+      // Nothing of it is taken: the edit is refused whole, as a refused key leaves a
+      // selection in place.
+      box_->setText(before);
+      box_->setCursorPosition(static_cast<int>(head));
+      return;
+    }
     box_->setText(now.left(head) + put + now.right(tail));
     box_->setCursorPosition(static_cast<int>(head + put.size()));
   }
@@ -268,7 +286,10 @@ void InstallTextBoxFilter(QLineEdit* box, TextBoxRules rules) {
   // Dropping text is pasting by another road.
   if (!rules.pasteAllowed) box->setAcceptDrops(false);
   box->setInputMethodHints(box->inputMethodHints() | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
-  box->installEventFilter(new TextBoxFilter(box, std::move(rules)));
+  auto* filter = new TextBoxFilter(box, std::move(rules));
+  box->installEventFilter(filter);
+  if (auto* list = qobject_cast<QComboBox*>(box->parentWidget()); list && list->lineEdit() == box)
+    list->installEventFilter(filter);
 }
 
 TextBoxRules DigitsAndPoint() {

@@ -259,16 +259,23 @@ void TestChannelEditXcb::routesOtherThanTypingMeetTheRules() {
 // The caption shows the channel as the grid numbers it: from 0, on the KV-520 from 1.
 void TestChannelEditXcb::captionNumbersAsTheGrid() {
   for (int band : {3, 16}) {
-    UiWorld w;
-    SetBandText(w.ws.app, BandTextOfCode(band));
-    const QString label =
-        w.main().gridModel()->headerData(197, Qt::Vertical, Qt::DisplayRole).toString();
-    QCOMPARE(label, QString(band == 16 ? "198" : "197"));
-    Edit(w, 198, [&](QDialog& d) {
-      QVERIFY2(d.windowTitle().endsWith(" CH--" + label), qPrintable(d.windowTitle()));
-      Shoot(&d, band == 16 ? "FrmCHEdit_KV520_en" : "FrmCHEdit_en");
-      Key(d, Qt::Key_Escape);
-    });
+    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
+      WorldOptions o;
+      o.language = language;
+      UiWorld w(o);
+      SetBandText(w.ws.app, BandTextOfCode(band));
+      w.ws.channels.AppendChannel(MakeChannel(198, "014500000", 2, "000060000"));
+      const QString label =
+          w.main().gridModel()->headerData(197, Qt::Vertical, Qt::DisplayRole).toString();
+      QCOMPARE(label, QString(band == 16 ? "198" : "197"));
+      Edit(w, 198, [&](QDialog& d) {
+        QVERIFY2(d.windowTitle().endsWith(" CH--" + label), qPrintable(d.windowTitle()));
+        Shoot(&d, QString("FrmCHEdit_%1%2")
+                      .arg(band == 16 ? "KV520_" : "")
+                      .arg(language == kLanguageEnglish ? "en" : "zh"));
+        Key(d, Qt::Key_Escape);
+      });
+    }
   }
 }
 

@@ -72,6 +72,17 @@ class TestMnemonics : public QObject {
       ++menus;
     }
     QVERIFY(menus >= 8);
+    // Pictures of the menus whose entries changed letters.
+    const QString folder = qEnvironmentVariable("KVX50_SCREENSHOTS");
+    for (const char* name : {"mnuEdit", "MnuHelp", "MnuCHEdit"}) {
+      if (folder.isEmpty()) break;
+      auto* menu = m.findChild<QMenu*>(name);
+      menu->popup(QPoint(0, 0));
+      QVERIFY(QTest::qWaitForWindowExposed(menu));
+      menu->grab().save(QString("%1/menu_%2_%3.png")
+                            .arg(folder, name, language == kLanguageEnglish ? "en" : "zh"));
+      menu->hide();
+    }
 
     const QStringList visited = VisitEveryDialog(w, [&](QDialog& d) {
       clashes << Clashes(d.objectName() + " (" + d.windowTitle() + ")", MnemonicTexts(d));

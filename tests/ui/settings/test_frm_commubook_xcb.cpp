@@ -53,6 +53,21 @@ class TestFrmCommuBookXcb : public QObject {
  private slots:
   void initTestCase() { lang_ = BuildLanguage(kLanguageEnglish); }
 
+  void screenshotChinese() {
+    BookEntries book;
+    std::string fileName = "new.cb";
+    ScriptedPrompts prompts;
+    const LanguageTable chinese = BuildLanguage(kLanguageChinese);
+    FrmCommuBook dialog(book, fileName, prompts, chinese);
+    Open(dialog);
+    ClickCell(dialog, 0, 1);
+    Type(dialog, "12345");
+    Enter(dialog);
+    Type(dialog, "base");
+    QCOMPARE(dialog.EditBox()->text(), QString("BASE"));
+    Shoot(&dialog, "FrmCommuBook_editing_zh");
+  }
+
   // After Enter in a cell, a click on any other cell takes typing at once; Enter commits and
   // opens the next cell (call ID, then the name of the same entry, then the next entry).
   void clickAfterEnterTakesTyping() {

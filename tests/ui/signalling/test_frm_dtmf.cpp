@@ -8,6 +8,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include "core/image/Dtmf.h"
@@ -47,6 +49,18 @@ void Leave(QWidget* box) {
 
 // A picture of the window under $KVX50_SCREENSHOTS, taken once its layout has settled in the
 // language's font.
+// The width a box has for its text, as the box lays out its line.
+int TextRoom(QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth =
+      box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  const QRect r = box->style()
+                      ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                      .marginsRemoved(box->textMargins());
+  return r.width() - 2 * 2;  // two pixels of margin each side
+}
+
 // OK, then the zero-time save.
 void PressOk(QDialog& d) {
   Click(&d, "CommandOK");
@@ -305,11 +319,32 @@ class TestFrmDtmf : public QObject {
     QCOMPARE(world.ws.settings.Dtmf.OwnId.Clean(), std::string("302"));
   }
 
+  // Every code box shows the longest code (24 characters, 14 for kill and stun) whole, in
+  // either language's font.
+  void codeBoxesShowTheLongestCodeWhole() {
+    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
+      const LanguageTable lang = BuildLanguage(language);
+      DtmfSettings s;
+      ScriptedPrompts prompts;
+      FrmDTMF d(s, lang, prompts);
+      Open(d);
+      for (int i = 0; i < FrmDTMF::kCodeBoxes; ++i) {
+        QLineEdit* box = Box(d, i);
+        const QString widest = QString("#D*0").repeated(6).left(box->maxLength());
+        QCOMPARE(widest.size(), i < 18 ? 24 : 14);
+        box->setText(widest);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(widest) < TextRoom(box),
+                 qPrintable(QString("%1 in language %2").arg(box->objectName()).arg(language)));
+      }
+    }
+  }
+
   void screenshots() {
     for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
       const LanguageTable lang = BuildLanguage(language);
       DtmfSettings s;
       s.Codes[0] = Code<24>("123E000");
+      s.Codes[1] = Code<24>("123456789012345678901234");
       s.PttIdBegin = Code<24>("E000");
       ScriptedPrompts prompts;
       FrmDTMF d(s, lang, prompts);
