@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/DialogTestSteps.h"
 #include "support/UiWorld.h"
 #include "ui/channels/FrmCHEdit.h"
 #include "ui/common/UiText.h"
@@ -17,26 +18,19 @@ using namespace kvx::test;
 
 namespace {
 
-template <class T>
-T* Get(QDialog& d, const char* name) {
-  T* w = d.findChild<T*>(name);
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-
 void Choose(QDialog& d, const char* combo, int index) {
-  auto* c = Get<QComboBox>(d, combo);
+  auto* c = Child<QComboBox>(d, combo);
   c->setCurrentIndex(index);
   emit c->activated(index);
 }
 
 void Click(QDialog& d, const char* button) {
-  QTest::mouseClick(Get<QAbstractButton>(d, button), Qt::LeftButton);
+  QTest::mouseClick(Child<QAbstractButton>(d, button), Qt::LeftButton);
   Settle();
 }
 
 void Retype(QDialog& d, const char* box, const QString& text) {
-  auto* e = Get<QLineEdit>(d, box);
+  auto* e = Child<QLineEdit>(d, box);
   e->setFocus();
   e->selectAll();
   QTest::keyClick(e, Qt::Key_Backspace);
@@ -45,12 +39,12 @@ void Retype(QDialog& d, const char* box, const QString& text) {
 
 // A click on the box itself (a wide check box is not hit at its centre).
 void Tick(QDialog& d, const char* name) {
-  auto* c = Get<QCheckBox>(d, name);
+  auto* c = Child<QCheckBox>(d, name);
   QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
 }
 
 QList<int> SquelchModes(QDialog& d) {
-  auto* c = Get<QComboBox>(d, "Combo1_9");
+  auto* c = Child<QComboBox>(d, "Combo1_9");
   QList<int> modes;
   for (int i = 0; i < c->count(); ++i) modes << c->itemData(i).toInt();
   return modes;
@@ -87,13 +81,13 @@ void TestChannelEdit::emptyRowWaitsForReceiveFrequency() {
   UiWorld w;
   Edit(w, 10, [](QDialog& d) {
     QVERIFY(d.windowTitle().endsWith(" CH--9"));
-    QCOMPARE(Get<QLineEdit>(d, "Text1_0")->text(), QString());
-    QVERIFY(Get<QLineEdit>(d, "Text1_0")->isEnabled());
+    QCOMPARE(Child<QLineEdit>(d, "Text1_0")->text(), QString());
+    QVERIFY(Child<QLineEdit>(d, "Text1_0")->isEnabled());
     for (const char* name : {"Text1_10", "Text1_2", "Combo1_0", "Combo2", "Check1", "Text2"})
-      QVERIFY2(!Get<QWidget>(d, name)->isEnabled(), name);
-    QTest::keyClicks(Get<QLineEdit>(d, "Text1_0"), "1");
+      QVERIFY2(!Child<QWidget>(d, name)->isEnabled(), name);
+    QTest::keyClicks(Child<QLineEdit>(d, "Text1_0"), "1");
     for (const char* name : {"Text1_10", "Text1_2", "Combo1_0", "Combo2", "Check1", "Text2"})
-      QVERIFY2(Get<QWidget>(d, name)->isEnabled(), name);
+      QVERIFY2(Child<QWidget>(d, name)->isEnabled(), name);
     Click(d, "CommandCancel");
   });
   QVERIFY(!w.ws.channels.ChannelExists(10));
@@ -120,7 +114,7 @@ void TestChannelEdit::typedTransmitFrequencyGivesShiftAndOffset() {
   QFETCH(QString, gridTx);
   UiWorld w;
   Edit(w, 10, [&](QDialog& d) {
-    QTest::keyClicks(Get<QLineEdit>(d, "Text1_0"), "145");
+    QTest::keyClicks(Child<QLineEdit>(d, "Text1_0"), "145");
     Retype(d, "Text1_10", tx);
     Click(d, "CommandOK");
     QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -142,9 +136,9 @@ void TestChannelEdit::emptyTransmitBoxIsSimplex() {
   w.ws.channels.AppendChannel(MakeChannel(20, "014500000", 2, "000060000"));
   Edit(w, 20, [&](QDialog& d) {
     Retype(d, "Text1_0", "145.0125");
-    QCOMPARE(Get<QLineEdit>(d, "Text1_10")->text(), QString("145.61250"));  // followed
+    QCOMPARE(Child<QLineEdit>(d, "Text1_10")->text(), QString("145.61250"));  // followed
     Retype(d, "Text1_10", "");
-    QCOMPARE(Get<QComboBox>(d, "Combo2")->currentIndex(), 0);
+    QCOMPARE(Child<QComboBox>(d, "Combo2")->currentIndex(), 0);
     Click(d, "CommandOK");
   });
   QVERIFY(w.prompts.shown.empty());
@@ -160,9 +154,9 @@ void TestChannelEdit::clearingTheReceiveFrequencyDeletes() {
   UiWorld w;
   w.ws.channels.AppendChannel(MakeChannel(5, "014500000"));
   Edit(w, 5, [&](QDialog& d) {
-    QCOMPARE(Get<QLineEdit>(d, "Text1_0")->text(), QString("145.00000"));
+    QCOMPARE(Child<QLineEdit>(d, "Text1_0")->text(), QString("145.00000"));
     Retype(d, "Text1_0", "");
-    QVERIFY(!Get<QWidget>(d, "Combo1_0")->isEnabled());
+    QVERIFY(!Child<QWidget>(d, "Combo1_0")->isEnabled());
     Click(d, "CommandOK");
     QCOMPARE(d.result(), int(QDialog::Accepted));
   });
@@ -176,8 +170,8 @@ void TestChannelEdit::callAndVfoCannotBeEmptied() {
     const ChannelRecord before = *w.ws.channels.Find(n);
     Edit(w, n, [&](QDialog& d) {
       // The name of CALL and VFO is not edited; scan skip only on CALL.
-      QVERIFY(!Get<QWidget>(d, "Text1_2")->isEnabled());
-      QCOMPARE(Get<QWidget>(d, "Check6")->isEnabled(), n == kChannelCall);
+      QVERIFY(!Child<QWidget>(d, "Text1_2")->isEnabled());
+      QCOMPARE(Child<QWidget>(d, "Check6")->isEnabled(), n == kChannelCall);
       Retype(d, "Text1_0", "");
       Click(d, "CommandOK");
       QVERIFY(d.isVisible());
@@ -194,8 +188,8 @@ void TestChannelEdit::previousAndNextWalkAndStore() {
   UiWorld w;
   w.ws.channels.AppendChannel(MakeChannel(1, "014500000"));
   Edit(w, 1, [&](QDialog& d) {
-    QVERIFY(!Get<QWidget>(d, "Command1")->isEnabled());
-    QVERIFY(Get<QWidget>(d, "Command2")->isEnabled());
+    QVERIFY(!Child<QWidget>(d, "Command1")->isEnabled());
+    QVERIFY(Child<QWidget>(d, "Command2")->isEnabled());
     Click(d, "CommandCancel");
   });
   Edit(w, kChannelCall, [&](QDialog& d) {
@@ -204,11 +198,11 @@ void TestChannelEdit::previousAndNextWalkAndStore() {
     auto& e = static_cast<FrmCHEdit&>(d);
     QCOMPARE(e.Channel(), int(kChannelVfo));
     QVERIFY(d.windowTitle().endsWith(" CH--203"));
-    QVERIFY(!Get<QWidget>(d, "Command2")->isEnabled());
+    QVERIFY(!Child<QWidget>(d, "Command2")->isEnabled());
     // Previous stores VFO and goes back to CALL, which now shows what was stored.
     Click(d, "Command1");
     QCOMPARE(e.Channel(), int(kChannelCall));
-    QCOMPARE(Get<QLineEdit>(d, "Text2")->text(), QString("12000"));
+    QCOMPARE(Child<QLineEdit>(d, "Text2")->text(), QString("12000"));
     // Cancel keeps what the walk stored.
     Click(d, "CommandCancel");
   });
@@ -224,27 +218,27 @@ void TestChannelEdit::squelchOffer() {
   Edit(w, 3, [&](QDialog& d) {
     QCOMPARE(SquelchModes(d), QList<int>({0}));
     Tick(d, "Check4_0");  // reverse
-    QVERIFY(Get<QCheckBox>(d, "Check4_0")->isChecked());
+    QVERIFY(Child<QCheckBox>(d, "Check4_0")->isChecked());
     Choose(d, "Combo1_10", 1);  // setting B: CTCSS
-    QVERIFY(Get<QWidget>(d, "Combo3_1")->isVisible());
+    QVERIFY(Child<QWidget>(d, "Combo3_1")->isVisible());
     QCOMPARE(SquelchModes(d), QList<int>({0, 1}));
     Choose(d, "Combo1_4", 1);  // DTMF
-    QCOMPARE(Get<QComboBox>(d, "Combo1_4")->currentText(), QString("DTMF"));
-    QVERIFY(Get<QWidget>(d, "Combo4_0")->isVisible());
+    QCOMPARE(Child<QComboBox>(d, "Combo1_4")->currentText(), QString("DTMF"));
+    QVERIFY(Child<QWidget>(d, "Combo4_0")->isVisible());
     QCOMPARE(SquelchModes(d), QList<int>({0, 1, 2, 3, 4}));
     Choose(d, "Combo1_9", 4);
     // Talkaround clears reverse; setting A is none: modes 0 and 2, mode 4 no longer offered.
     Tick(d, "Check4_1");
-    QVERIFY(!Get<QCheckBox>(d, "Check4_0")->isChecked());
+    QVERIFY(!Child<QCheckBox>(d, "Check4_0")->isChecked());
     QCOMPARE(SquelchModes(d), QList<int>({0, 2}));
-    QCOMPARE(Get<QComboBox>(d, "Combo1_9")->currentData().toInt(), 0);
+    QCOMPARE(Child<QComboBox>(d, "Combo1_9")->currentData().toInt(), 0);
     Choose(d, "Combo1_9", 1);
     // DCS for setting A shows its list and a cleared inverted box.
     Choose(d, "Combo1_5", 2);
-    QVERIFY(Get<QWidget>(d, "Combo3_2")->isVisible());
-    QVERIFY(Get<QWidget>(d, "Check2_0")->isVisible());
+    QVERIFY(Child<QWidget>(d, "Combo3_2")->isVisible());
+    QVERIFY(Child<QWidget>(d, "Check2_0")->isVisible());
     QCOMPARE(SquelchModes(d), QList<int>({0, 1, 2, 3, 4}));
-    QCOMPARE(Get<QComboBox>(d, "Combo1_9")->currentData().toInt(), 2);  // kept
+    QCOMPARE(Child<QComboBox>(d, "Combo1_9")->currentData().toInt(), 2);  // kept
     Click(d, "CommandOK");
   });
   const ChannelRecord* c = w.ws.channels.Find(3);
@@ -271,19 +265,19 @@ void TestChannelEdit::fieldsRoundTrip() {
   c.ListFlag = 1;
   w.ws.channels.AppendChannel(c);
   Edit(w, 7, [&](QDialog& d) {
-    QCOMPARE(Get<QComboBox>(d, "Combo1_12")->currentIndex(), 3);
-    QCOMPARE(Get<QComboBox>(d, "Combo1_2")->currentIndex(), 2);
-    QCOMPARE(Get<QLineEdit>(d, "Text1_10")->text(), QString("145.60000"));
-    QCOMPARE(Get<QLineEdit>(d, "Text1_1")->text(), QString("0.60000"));
-    QCOMPARE(Get<QLineEdit>(d, "Text1_2")->text(), QString("A"));
-    QCOMPARE(Get<QLineEdit>(d, "Text1_3")->text(), QString("B"));
-    QCOMPARE(Get<QLineEdit>(d, "Text1_4")->text(), QString());
-    QVERIFY(Get<QWidget>(d, "Combo3_3")->isVisible());
-    QCOMPARE(Get<QComboBox>(d, "Combo3_3")->currentText(), QString("454"));
-    QVERIFY(Get<QCheckBox>(d, "Check2_1")->isChecked());
-    QCOMPARE(Get<QComboBox>(d, "Combo1_4")->currentIndex(), 0);
-    QVERIFY(!Get<QWidget>(d, "Check3")->isVisible());
-    QVERIFY(!Get<QWidget>(d, "Combo1_7")->isVisible());  // no DTMF feature
+    QCOMPARE(Child<QComboBox>(d, "Combo1_12")->currentIndex(), 3);
+    QCOMPARE(Child<QComboBox>(d, "Combo1_2")->currentIndex(), 2);
+    QCOMPARE(Child<QLineEdit>(d, "Text1_10")->text(), QString("145.60000"));
+    QCOMPARE(Child<QLineEdit>(d, "Text1_1")->text(), QString("0.60000"));
+    QCOMPARE(Child<QLineEdit>(d, "Text1_2")->text(), QString("A"));
+    QCOMPARE(Child<QLineEdit>(d, "Text1_3")->text(), QString("B"));
+    QCOMPARE(Child<QLineEdit>(d, "Text1_4")->text(), QString());
+    QVERIFY(Child<QWidget>(d, "Combo3_3")->isVisible());
+    QCOMPARE(Child<QComboBox>(d, "Combo3_3")->currentText(), QString("454"));
+    QVERIFY(Child<QCheckBox>(d, "Check2_1")->isChecked());
+    QCOMPARE(Child<QComboBox>(d, "Combo1_4")->currentIndex(), 0);
+    QVERIFY(!Child<QWidget>(d, "Check3")->isVisible());
+    QVERIFY(!Child<QWidget>(d, "Combo1_7")->isVisible());  // no DTMF feature
     Click(d, "CommandOK");
   });
   const ChannelRecord* s = w.ws.channels.Find(7);
@@ -321,7 +315,7 @@ void TestChannelEdit::keyRules() {
   UiWorld w;
   w.ws.channels.AppendChannel(MakeChannel(6, "014500000"));
   Edit(w, 6, [&](QDialog& d) {
-    auto* rx = Get<QLineEdit>(d, "Text1_0");
+    auto* rx = Child<QLineEdit>(d, "Text1_0");
     rx->setFocus();
     rx->selectAll();
     QTest::keyClicks(rx, "14a6-.5x");
@@ -333,16 +327,16 @@ void TestChannelEdit::keyRules() {
     QTest::keyClick(rx, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(rx->text(), QString("146.5"));
     // Name boxes: one character each, the focus moves on; "\" and "~" are refused.
-    auto* first = Get<QLineEdit>(d, "Text1_2");
+    auto* first = Child<QLineEdit>(d, "Text1_2");
     first->setFocus();
     first->clear();
     QTest::keyClick(first, '~');
     QCOMPARE(first->text(), QString());
     QTest::keyClick(first, 'Q');
     QCOMPARE(first->text(), QString("Q"));
-    QVERIFY(Get<QLineEdit>(d, "Text1_3")->hasFocus());
+    QVERIFY(Child<QLineEdit>(d, "Text1_3")->hasFocus());
     // The PTT-ID code takes digits only; Enter moves on.
-    auto* code = Get<QLineEdit>(d, "Text2");
+    auto* code = Child<QLineEdit>(d, "Text2");
     code->setFocus();
     code->clear();
     QTest::keyClicks(code, "1a2");

@@ -21,15 +21,8 @@ using namespace kvx::test;
 
 namespace {
 
-template <class T>
-T* Get(QDialog& d, const char* name) {
-  T* w = d.findChild<T*>(name);
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-
 QString Text(QDialog& d, const char* box) {
-  return Get<QLineEdit>(d, box)->text();
+  return Child<QLineEdit>(d, box)->text();
 }
 
 QString FocusName() {
@@ -120,7 +113,7 @@ void TestChannelEditXcb::enterWalksReceiveTransmitShiftOffset() {
     QCOMPARE(FocusName(), QString("Text1_1"));
     Key(d, Qt::Key_Return);
     QCOMPARE(FocusName(), QString("Text1_2"));
-    ClickOn(d, Get<QWidget>(d, "CommandOK"));
+    ClickOn(d, Child<QWidget>(d, "CommandOK"));
   });
   const ChannelRecord* c = w.ws.channels.Find(20);
   QVERIFY(c);
@@ -136,7 +129,7 @@ void TestChannelEditXcb::enterWalksReceiveTransmitShiftOffset() {
     Key(d, Qt::Key_Return);
     Key(d, Qt::Key_Backspace);
     QCOMPARE(Text(d, "Text1_10"), QString());
-    ClickOn(d, Get<QWidget>(d, "CommandOK"));
+    ClickOn(d, Child<QWidget>(d, "CommandOK"));
   });
   QCOMPARE(w.ws.channels.Find(21)->Shift, int16_t(0));
   QCOMPARE(w.main().gridModel()->CellText(21, 2), QString("146.50000"));
@@ -155,11 +148,11 @@ void TestChannelEditXcb::transmitFollowsReceiveShiftAndOffset() {
     Key(d, Qt::Key_Return);  // the shift list
     Key(d, Qt::Key_Down);    // "-"
     Key(d, Qt::Key_Down);    // "+"
-    QCOMPARE(Get<QComboBox>(d, "Combo2")->currentIndex(), 2);
+    QCOMPARE(Child<QComboBox>(d, "Combo2")->currentIndex(), 2);
     Key(d, Qt::Key_Return);  // the offset, its text selected
     Keys(d, "0.6");
     QCOMPARE(Text(d, "Text1_10"), QString("157.40000"));
-    ClickOn(d, Get<QWidget>(d, "CommandOK"));
+    ClickOn(d, Child<QWidget>(d, "CommandOK"));
   });
   const ChannelRecord* c = w.ws.channels.Find(4);
   QCOMPARE(c->Shift, int16_t(2));
@@ -170,7 +163,7 @@ void TestChannelEditXcb::transmitFollowsReceiveShiftAndOffset() {
     QCOMPARE(Text(d, "Text1_10"), QString("145.60000"));
     Keys(d, "146");
     QCOMPARE(Text(d, "Text1_10"), QString("146.60000"));
-    ClickOn(d, Get<QWidget>(d, "CommandOK"));
+    ClickOn(d, Child<QWidget>(d, "CommandOK"));
   });
   c = w.ws.channels.Find(5);
   QCOMPARE(c->RxFreq.Clean(), std::string("014600000"));
@@ -186,9 +179,9 @@ void TestChannelEditXcb::typedTransmitGivesShiftAndOffset() {
   Edit(w, 6, [](QDialog& d) {
     Key(d, Qt::Key_Return);
     Keys(d, "144.4");
-    QCOMPARE(Get<QComboBox>(d, "Combo2")->currentIndex(), 1);
+    QCOMPARE(Child<QComboBox>(d, "Combo2")->currentIndex(), 1);
     QCOMPARE(Text(d, "Text1_1"), QString("0.60000"));
-    ClickOn(d, Get<QWidget>(d, "CommandOK"));
+    ClickOn(d, Child<QWidget>(d, "CommandOK"));
   });
   const ChannelRecord* c = w.ws.channels.Find(6);
   QCOMPARE(c->Shift, int16_t(1));
@@ -201,7 +194,7 @@ void TestChannelEditXcb::snappedReceiveKeepsTheChannelSimplex() {
   w.ws.channels.AppendChannel(MakeChannel(7, "015680000"));
   Edit(w, 7, [](QDialog& d) {
     Keys(d, "156.80375");
-    ClickOn(d, Get<QWidget>(d, "CommandOK"));
+    ClickOn(d, Child<QWidget>(d, "CommandOK"));
   });
   const ChannelRecord* c = w.ws.channels.Find(7);
   QCOMPARE(c->RxFreq.Clean(), std::string("015680250"));
@@ -217,7 +210,7 @@ void TestChannelEditXcb::routesOtherThanTypingMeetTheRules() {
   named.Name = "AB";
   w.ws.channels.AppendChannel(named);
   Edit(w, 8, [](QDialog& d) {
-    auto* rx = Get<QLineEdit>(d, "Text1_0");
+    auto* rx = Child<QLineEdit>(d, "Text1_0");
     Key(d, Qt::Key_End);
     Key(d, Qt::Key_Q, Qt::AltModifier);
     Key(d, Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier);
@@ -236,7 +229,7 @@ void TestChannelEditXcb::routesOtherThanTypingMeetTheRules() {
     QCOMPARE(rx->text(), QString("145.00000"));
 
     // A name box: characters above 127 never arrive as "?", whatever the road.
-    auto* name = Get<QLineEdit>(d, "Text1_2");
+    auto* name = Child<QLineEdit>(d, "Text1_2");
     ClickOn(d, name);
     QTRY_COMPARE(FocusName(), QString("Text1_2"));
     DeleteKey(d);
@@ -249,7 +242,7 @@ void TestChannelEditXcb::routesOtherThanTypingMeetTheRules() {
     Committed(name, "éK");
     QCOMPARE(name->text(), QString("K"));
     QCOMPARE(FocusName(), QString("Text1_3"));  // as a typed character moves on
-    ClickOn(d, Get<QWidget>(d, "CommandOK"));
+    ClickOn(d, Child<QWidget>(d, "CommandOK"));
   });
   const ChannelRecord* c = w.ws.channels.Find(8);
   QCOMPARE(c->RxFreq.Clean(), std::string("014500000"));

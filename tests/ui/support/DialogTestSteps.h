@@ -1,6 +1,6 @@
 #pragma once
-// What the tests of the signalling windows share: opening a dialog as the active window, and
-// its screenshot when KVX50_SCREENSHOTS names a folder.
+// What dialog tests share: finding a control by name, opening a dialog as the active window,
+// and its screenshot when KVX50_SCREENSHOTS names a folder.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -9,6 +9,14 @@
 #include <QWidget>
 
 namespace kvx::test {
+
+// The control of `window` with this object name; the test stops when there is none.
+template <class T>
+T* Child(QObject& window, const char* name) {
+  T* w = window.findChild<T*>(name);
+  if (!w) qFatal("no control %s", name);
+  return w;
+}
 
 inline void Open(QDialog& d) {
   d.show();
