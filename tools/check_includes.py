@@ -4,7 +4,7 @@
 A unit is a header and its source together (src/ui/main/frmMain.h and .cpp are the unit
 ui/main/frmMain). The check reports
   - every include cycle between units, as a chain of unit names, with the lines that make it;
-  - every include that points up a layer: core < platform < ui < print < cli (print reads the
+  - every include that points up a layer: core < plan, platform < ui < print < cli (print reads the
     windows, cli is the top), tools/radiosim on core and platform only;
   - every quoted include that names no file of the tree, and every source in no layer, since
     either would otherwise drop out of the check unseen.
@@ -34,10 +34,11 @@ INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # the application reaches the print engine through a declaration in its main.cpp.
 MAY_INCLUDE = {
     "core": ("core",),
+    "plan": ("core", "plan"),
     "platform": ("core", "platform"),
-    "ui": ("core", "platform", "ui"),
-    "print": ("core", "platform", "ui", "print"),
-    "cli": ("core", "platform", "ui", "print", "cli"),
+    "ui": ("core", "plan", "platform", "ui"),
+    "print": ("core", "plan", "platform", "ui", "print"),
+    "cli": ("core", "plan", "platform", "ui", "print", "cli"),
     "radiosim": ("core", "platform", "radiosim"),
 }
 # Trees outside src/ that are checked too, with their layer.
@@ -247,7 +248,7 @@ def check(root, with_tools=True):
 
 
 HEADINGS = {
-    "layer": "Includes up a layer (core < platform < ui < print < cli; "
+    "layer": "Includes up a layer (core < plan, platform < ui < print < cli; "
     "tools/radiosim on core and platform):",
     "cycle": "Include cycles between units (a header and its source are one unit):",
     "unresolved": "Includes of files not in the tree:",

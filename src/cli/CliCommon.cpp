@@ -102,10 +102,11 @@ bool OpenDataFile(const char* verb, Workspace& ws, const std::string& path,
   return false;  // the reader's own message (file error) is already on stderr
 }
 
-bool SaveDataFile(const char* verb, Workspace& ws, const std::string& path) {
+bool SaveDataFile(const char* verb, Workspace& ws, const std::string& path,
+                  const std::string& password) {
   FilePrompts prompts(verb, path);
   ws.CurrentFileName = path;
-  ws.CurrentFilePassword.clear();
+  ws.CurrentFilePassword = password;
   return WriteDataFile(ws, prompts);
 }
 

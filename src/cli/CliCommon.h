@@ -57,9 +57,10 @@ bool StartFileSession(const char* verb, const std::string& home, Workspace& ws, 
 bool OpenDataFile(const char* verb, Workspace& ws, const std::string& path,
                   const std::optional<std::string>& filePassword);
 
-// Saves the working data as `path` with an empty file password (with its channel file and, in
-// factory mode, its test-data file). False with one line on stderr naming the file.
-bool SaveDataFile(const char* verb, Workspace& ws, const std::string& path);
+// Saves the working data as `path` with the file password `password` (with its channel file
+// and, in factory mode, its test-data file). False with one line on stderr naming the file.
+bool SaveDataFile(const char* verb, Workspace& ws, const std::string& path,
+                  const std::string& password = "");
 
 // The radio type and band a verb works for, adopted as a completed read adopts them.
 void AdoptTypeAndBand(Workspace& ws, const std::optional<std::string>& type, int bandCode);

@@ -5,6 +5,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Verb.h"
 #include "core/files/DataDiff.h"
+#include "plan/PlanDiff.h"
 
 namespace kvx::cli {
 namespace {
@@ -15,6 +16,7 @@ constexpr int kExitTrouble = 2;
 struct Options {
   std::string fileA, fileB;
   bool brief = false;
+  bool json = false;
   std::optional<std::string> filePassword, passwordA, passwordB;
   std::string home;
 };
@@ -30,6 +32,16 @@ int Run(const Options& o) {
   if (!OpenDataFile("diff", *a, o.fileA, passwordA)) return kExitTrouble;
   if (!OpenDataFile("diff", *b, o.fileB, passwordB)) return kExitTrouble;
 
+  if (o.json) {
+    size_t count = 0;
+    const std::string text = DiffPlans(PlanOf(*a), PlanOf(*b), count);
+    if (!o.brief && (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+                     std::fflush(stdout) != 0)) {
+      Fail("diff", "cannot write to standard output");
+      return kExitTrouble;
+    }
+    return count == 0 ? kExitOk : kExitDiffer;
+  }
   const auto differences = DiffData(WorkingDataOf(*a), WorkingDataOf(*b));
   if (!o.brief) {
     for (const auto& d : differences) std::printf("%s\n", FormatDifference(d).c_str());
@@ -56,6 +68,9 @@ VerbRun Declare(CLI::App& app) {
   app.add_option("A.dat", o->fileA, "the first data file")->required();
   app.add_option("B.dat", o->fileB, "the second data file")->required();
   app.add_flag("-q,--brief", o->brief, "print nothing; only the exit status tells");
+  app.add_flag("--json", o->json,
+               "print the differences as a JSON list, by their paths in\nthe files' plans "
+               "(see dump): every field as the plan\nshows it, texts byte for byte");
   AddValue(app, "--file-password", o->filePassword, "P",
            "the password of both files, when they have one");
   AddValue(app, "--file-password-a", o->passwordA, "P", "the password of A.dat");

@@ -258,6 +258,17 @@ bool ParseSettings(std::string_view bytes, size_t offset, SettingsRecord& out) {
 
 }  // namespace
 
+std::optional<MainFileContent> ParseMainFile(std::string_view bytes) {
+  if (bytes.size() < kPasswordBlockSize) return std::nullopt;
+  PasswordBlock block{};
+  std::copy_n(bytes.begin(), block.size(), block.begin());
+  const auto stored = DecodePasswordBlock(block);
+  MainFileContent content;
+  if (!ParseSettings(bytes, stored ? kPasswordBlockSize : 0, content.settings)) return std::nullopt;
+  content.password = stored.value_or("");
+  return content;
+}
+
 void CopyWorkingToSaved(Workspace& ws) {
   ws.settings.BandCode = ws.app.BandCode;
   ws.settings.ChannelCount = static_cast<int16_t>(ws.channels.Count());
@@ -480,7 +491,7 @@ bool New(Workspace& ws, Prompts& prompts) {
   return true;
 }
 
-bool Open(Workspace& ws, Prompts& prompts) {
+bool Open(Workspace& ws, Prompts& prompts, const OpenOther* other) {
   if (IsModified(ws)) {
     switch (prompts.Message(ws.lang.BuiltIn().SaveModifiedConfirm, Icon::Warning,
                             Buttons::YesNoCancel)) {
@@ -493,8 +504,10 @@ bool Open(Workspace& ws, Prompts& prompts) {
         return false;
     }
   }
-  const auto name = prompts.OpenFileName({}, DataFileFilter(ws), ws.CurrentFileName);
+  const auto name =
+      prompts.OpenFileName({}, other ? other->filter : DataFileFilter(ws), ws.CurrentFileName);
   if (!name) return false;
+  if (other && name->ends_with(other->extension)) return other->read(ws, prompts, *name);
   return ReadDataFile(ws, prompts, *name);
 }
 

@@ -3,7 +3,10 @@
 // channel list, test values), the SavedCopy, the RadioImage and the file state. Passed
 // explicitly; two workspaces can live side by side.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/app/AppState.h"
 #include "core/factory/AutoTest.h"
@@ -57,7 +60,14 @@ void CopySavedToWorking(Workspace& ws);
 // The file commands. Every question and message goes through `prompts`; each returns true when
 // the operation completed (false: cancelled or failed, with the message already shown).
 bool New(Workspace& ws, Prompts& prompts);
-bool Open(Workspace& ws, Prompts& prompts);
+// Another kind of file Open takes besides data files (the text of a plan): the file dialog's
+// filter for both kinds, and the reader of a chosen file whose name ends in `extension`.
+struct OpenOther {
+  std::string filter;
+  std::string extension;
+  std::function<bool(Workspace&, Prompts&, const std::string&)> read;
+};
+bool Open(Workspace& ws, Prompts& prompts, const OpenOther* other = nullptr);
 bool Save(Workspace& ws, Prompts& prompts);
 bool SaveAs(Workspace& ws, Prompts& prompts);
 
@@ -71,6 +81,15 @@ bool WriteDataFile(Workspace& ws, Prompts& prompts);
 // A channel file shorter than ChannelCount records is read as far as it goes; the user is told
 // how many channels could not be read. CurrentFileName becomes `path` on success.
 bool ReadDataFile(Workspace& ws, Prompts& prompts, const std::string& path);
+
+// What a main file holds by itself: its settings record (after the password block, or from
+// offset 0 in a block-less file) and its stored password (empty: not protected). nullopt when
+// the bytes are too short to hold a record.
+struct MainFileContent {
+  SettingsRecord settings;
+  std::string password;
+};
+std::optional<MainFileContent> ParseMainFile(std::string_view bytes);
 
 // A block-less data file (settings from offset 0) with its channel and test-data files, the
 // file's band code replaced by the current one. With `resetChannels` the two default channels

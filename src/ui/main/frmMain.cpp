@@ -35,6 +35,7 @@
 #include "ui/files/BackupCommands.h"
 #include "ui/files/CompareCommand.h"
 #include "ui/files/CsvCommands.h"
+#include "ui/files/PlanCommands.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmPassWord.h"
 #include "ui/link/LinkSession.h"
@@ -190,6 +191,7 @@ void frmMain::BuildMenus() {
   Entry(file, "mnuFilePrint", &frmMain::mnuFilePrint_Click);
   HostEntry(file, "mnuFileExportCsv", &ExportChannels);
   HostEntry(file, "mnuFileImportCsv", &ImportChannels);
+  HostEntry(file, "mnuFileExportText", &ExportPlan);
   HostEntry(file, "mnuFileCompare", &CompareWithFile);
   HostEntry(file, "mnuFileBackups", &OpenBackupsFolder);
   file->addSeparator();
@@ -363,6 +365,7 @@ void frmMain::Localize() {
   set("mnuFileExit", L.GetLangText(1006));
   set("mnuFileExportCsv", L.GetLangText(9100));
   set("mnuFileImportCsv", L.GetLangText(9101));
+  set("mnuFileExportText", L.GetLangText(9500));
   set("mnuFileCompare", L.GetLangText(9102));
   set("mnuFileBackups", L.GetLangText(9103));
   set("MnuProVerify", L.GetLangText(9104));
@@ -838,7 +841,8 @@ void frmMain::mnuFileNew_Click() {
 
 void frmMain::mnuFileOpen_Click() {
   Replacing([this] {
-    const bool done = Open(ws_, prompts_);
+    const OpenOther plans = PlanOpening(ws_);
+    const bool done = Open(ws_, prompts_, &plans);
     if (done) AfterDataChanged();
     return done;
   });
@@ -847,7 +851,7 @@ void frmMain::mnuFileOpen_Click() {
 
 void frmMain::OpenDataFile(const std::string& path) {
   Replacing([&] {
-    const bool done = ReadDataFile(ws_, prompts_, path);
+    const bool done = OpenDataOrPlan(ws_, prompts_, path);
     if (done) AfterDataChanged();
     return done;
   });
