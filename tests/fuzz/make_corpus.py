@@ -139,6 +139,26 @@ def main():
                    join(new3, channel_file(files["read"])[:108 * 3 + 50]))
         write_seed("fuzz_datafile", "main-only", new3)
 
+        # Plans: the dumps of two data files (a last byte that is odd, here a tab, runs the target
+        # in factory mode), a plan written by hand, and plans load refuses.
+        cli = os.path.join(build, "bin", "kvx50-cli")
+        home = os.path.join(work, "home")
+        for name in ("new3", "read"):
+            write_seed("fuzz_plan", name, run([cli, "--home", home, "dump", files[name]]).stdout)
+        write_seed("fuzz_plan", "new48-factory",
+                   run([cli, "--home", home, "dump", files["new48"]]).stdout + b"\t")
+        minimal = (b'{"format": "kvx50-data", "version": 1, "BandCode": 48, "ChannelList": ['
+                   b'{"Number": 1, "RxFreq": "044600625", "Name": "PMR1"}, {"Number": 203}, '
+                   b'{"Number": 204}], "FmList": [{"InUse": 1, "Frequency": "87.5"}]}')
+        write_seed("fuzz_plan", "minimal", minimal)
+        write_seed("fuzz_plan", "no-band", b'{"format": "kvx50-data", "version": 1}')
+        write_seed("fuzz_plan", "refused-number", minimal.replace(b'"Number": 203', b'"Number": 1'))
+        write_seed("fuzz_plan", "refused-text",
+                   minimal.replace(b'"PMR1"', b'"\\u0085\\u00e9\\u4e2d"'))
+        write_seed("fuzz_plan", "factory-values",
+                   b'{"format": "kvx50-data", "version": 1, "BandCode": 3, '
+                   b'"TestDataValues": [1, -2, 32767], "SpareBytes": [255]}\t')
+
         # Book files: the book of a data file, a longer file, a short one.
         book = read_dat[16 + 6805:16 + 6805 + 1792]
         entries = b"".join(

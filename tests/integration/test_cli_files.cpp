@@ -97,7 +97,7 @@ TEST_F(CliFiles, NewDumpEncodeDecodeRoundTrip) {
     EXPECT_NE(dump.out.find(key), std::string::npos) << key;
   EXPECT_EQ(JsonNumber(dump.out, "BandCode"), 48);
   const auto channels = Channels(dump.out);
-  EXPECT_EQ(static_cast<long>(channels.size()), JsonNumber(dump.out, "ChannelCount"));
+  EXPECT_EQ(channels.size(), std::filesystem::file_size(Path("a.fre")) / kChannelFileRecordSize);
   EXPECT_GT(channels.size(), 2u);
   for (const auto& [number, rx] : channels) {
     EXPECT_GE(rx, "040000000") << number;  // inside 400-470 MHz
@@ -289,8 +289,9 @@ TEST_F(CliFiles, RepeatedOptionsAndValuesThatLookLikeOptions) {
   EXPECT_NE(r.err.find("-missing.dat: file error."), std::string::npos) << r.err;
 }
 
-// dump's JSON: two-space indentation, keys in the record's order, whole frequencies without a
-// fraction, the shortest decimal otherwise, a NaN of a damaged file as null, texts escaped.
+// dump prints the plan (docs/json-format.md): format and version first, two-space indentation,
+// keys in the record's order, broadcast frequencies as the shortest decimal text that reads
+// back the same (the bits of a NaN of a damaged file), texts escaped.
 TEST_F(CliFiles, DumpJsonLayoutAndValues) {
   Workspace ws = Fresh();
   ws.settings.Am.entries[0] = {1, 1, 1602};
@@ -305,14 +306,16 @@ TEST_F(CliFiles, DumpJsonLayoutAndValues) {
 
   const CliRun r = Cli({"dump", Path("j.dat")});
   ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("{\n  \"BandCode\": ", 0), 0u) << r.out.substr(0, 40);
+  EXPECT_EQ(r.out.rfind("{\n  \"format\": \"kvx50-data\",\n  \"version\": 1,\n  \"BandCode\": ", 0),
+            0u)
+      << r.out.substr(0, 80);
   EXPECT_EQ(r.out.substr(r.out.size() - 3), "\n}\n");
   for (const char* fragment : {
            "\"AmList\": [\n    {\n      \"Position\": 1,\n      \"InUse\": 1,\n"
-           "      \"Frequency\": 1602\n    },\n    {\n",
-           "\"Frequency\": 87.5\n",
-           "\"Frequency\": 145.0125\n",
-           "\"Frequency\": null\n",
+           "      \"Frequency\": \"1602\"\n    },\n    {\n",
+           "\"Frequency\": \"87.5\"\n",
+           "\"Frequency\": \"145.0125\"\n",
+           "\"Frequency\": \"0x7FF8000000000000\"\n",
            "\"Name\": \"A\\\"B\\\\C\",\n",
            "\"Name\": \"\xc3\xa9t\xc3\xa9\\t\",\n",
        })

@@ -1,6 +1,7 @@
-// The File menu's channel CSV, compare and backups entries and "Verify radio…" driven from the
-// main window: Cancel changes nothing, OK takes the import, the comparison lists the fields,
-// and the verification against the simulated radio reports exactly what differs.
+// The File menu's channel CSV, plan, compare and backups entries and "Verify radio…" driven from
+// the main window: Cancel changes nothing, OK takes the import, Export as Text writes the plan
+// and Open takes it back, the comparison lists the fields, and the verification against the
+// simulated radio reports exactly what differs.
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include "core/files/Backups.h"
 #include "core/files/DataFile.h"
+#include "plan/PlanJson.h"
 #include "support/UiWorld.h"
 #include "ui/common/UiText.h"
 #include "ui/files/BackupCommands.h"
@@ -55,6 +57,17 @@ void Run(frmMain& m, const char* action) {
   a->trigger();
 }
 
+// The menu as it drops down, saved under $KVX50_SCREENSHOTS when that names a folder.
+void ShootMenu(QMenu* menu, const QString& name) {
+  const QString folder = qEnvironmentVariable("KVX50_SCREENSHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  menu->popup(QPoint(0, 0));
+  QTest::qWait(100);
+  QVERIFY(menu->grab().save(folder + "/" + name + ".png"));
+  menu->hide();
+}
+
 QStringList Rows(QTreeWidget* list) {
   QStringList rows;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -73,6 +86,8 @@ class TestFileCommands : public QObject {
   void entriesFollowTheLanguage();
   void importShowsTheNotesAndCancelChangesNothing();
   void exportWritesEveryChannel();
+  void exportAsTextAndOpenThePlan();
+  void openRefusesABadPlanAndKeepsTheData();
   void compareListsTheFieldsThatDiffer();
   void backupsFolderIsMadeAndShown();
   void verifyAgainstTheSimulatedRadio();
@@ -86,11 +101,15 @@ void TestFileCommands::entriesFollowTheLanguage() {
   emit file->aboutToShow();
   QCOMPARE(m.findChild<QAction*>("mnuFileExportCsv")->text(), QString("Export channels…"));
   QCOMPARE(m.findChild<QAction*>("mnuFileBackups")->text(), QString("Open backups folder"));
+  QCOMPARE(m.findChild<QAction*>("mnuFileExportText")->text(), QString("Export as Text…"));
+  ShootMenu(file, "file_menu_en");
   // As the language dialog does.
   w.ws.lang.SetLanguageIndex(kLanguageChinese);
   m.Form_ReLoad();
   QCOMPARE(m.findChild<QAction*>("mnuFileImportCsv")->text(), QString("导入信道…"));
   QCOMPARE(m.findChild<QAction*>("MnuProVerify")->text(), QString("校验对讲机…"));
+  QCOMPARE(m.findChild<QAction*>("mnuFileExportText")->text(), QString("导出为文本…"));
+  ShootMenu(file, "file_menu_zh");
 }
 
 void TestFileCommands::importShowsTheNotesAndCancelChangesNothing() {
@@ -154,6 +173,49 @@ void TestFileCommands::exportWritesEveryChannel() {
   QVERIFY(text->find("\n12,") != std::string::npos);
   QVERIFY(text->find("\n203,") != std::string::npos);
   QVERIFY(text->find("\n204,") != std::string::npos);
+}
+
+void TestFileCommands::exportAsTextAndOpenThePlan() {
+  UiWorld w;
+  w.ws.channels.AppendChannel(MakeChannel(12, "014612500"));
+  w.ws.channels.Find(12)->Name = "TWELVE";
+  w.ws.settings.Fm.entries[2].Frequency = 98.3;
+  frmMain& m = w.main();
+  const std::string plan = w.folder() + "/plan.json";
+  w.prompts.saveNames = {plan};
+  Run(m, "mnuFileExportText");
+  const auto text = ReadFileBytes(plan);
+  QVERIFY(text);
+  QCOMPARE(*text, WritePlan(PlanOf(w.ws)));
+
+  // New, then Open the plan: the same data, not modified, still to be saved as a data file.
+  w.prompts.answers = {Answer::Ok};
+  Run(m, "mnuFileNew");
+  QVERIFY(!w.ws.channels.ChannelExists(12));
+  w.prompts.openNames = {plan};
+  Run(m, "mnuFileOpen");
+  QVERIFY(w.ws.channels.ChannelExists(12));
+  QCOMPARE(m.gridModel()->CellText(12, 3), QString("TWELVE"));
+  QCOMPARE(w.ws.settings.Fm.entries[2].Frequency, 98.3);
+  QCOMPARE(WritePlan(PlanOf(w.ws)), *text);
+  QVERIFY(!IsModified(w.ws));
+  QVERIFY(w.ws.Untitled);
+  QCOMPARE(w.ws.CurrentFileName, w.folder() + "/plan.dat");
+}
+
+void TestFileCommands::openRefusesABadPlanAndKeepsTheData() {
+  UiWorld w;
+  frmMain& m = w.main();
+  const std::string plan = w.folder() + "/bad.json";
+  QVERIFY(WriteFileAtomically(
+      plan, R"({"format": "kvx50-data", "version": 1, "ChannelList": [{"Number": 300}]})"));
+  const std::string before = WritePlan(PlanOf(w.ws));
+  w.prompts.openNames = {plan};
+  Run(m, "mnuFileOpen");
+  QVERIFY(
+      w.prompts.Saw("bad.json cannot be opened: .ChannelList[0].Number: 300 is no channel "
+                    "number: they run from 1 to 204"));
+  QCOMPARE(WritePlan(PlanOf(w.ws)), before);
 }
 
 void TestFileCommands::compareListsTheFieldsThatDiffer() {
