@@ -135,7 +135,8 @@ TEST_F(PlanCli, ARefusedPlanNamesThePathAndWritesNothing) {
       {{"load", dir / "text.json", "-o", dir / "new.dat"},
        1,
        "kvx50-cli load: " + (dir / "text.json") +
-           ": is not JSON: parse error at line 2, column 1: syntax error while parsing object - "
+           ": is not JSON: parse error at line 2, column 1: syntax error while parsing object key "
+           "- "
            "unexpected end of input; expected string literal\n"},
       {{"load", dir / "missing.json", "-o", dir / "new.dat"},
        1,
