@@ -177,8 +177,8 @@ void TestFileCommands::exportWritesEveryChannel() {
 
 void TestFileCommands::exportAsTextAndOpenThePlan() {
   UiWorld w;
-  w.ws.channels.AppendChannel(MakeChannel(12, "014612500"));
-  w.ws.channels.Find(12)->Name = "TWELVE";
+  w.ws.channels.AppendChannel(MakeChannel(150, "014612500"));
+  w.ws.channels.Find(150)->Name = "FIFTY";
   w.ws.settings.Fm.entries[2].Frequency = 98.3;
   frmMain& m = w.main();
   const std::string plan = w.folder() + "/plan.json";
@@ -191,11 +191,11 @@ void TestFileCommands::exportAsTextAndOpenThePlan() {
   // New, then Open the plan: the same data, not modified, still to be saved as a data file.
   w.prompts.answers = {Answer::Ok};
   Run(m, "mnuFileNew");
-  QVERIFY(!w.ws.channels.ChannelExists(12));
+  QVERIFY(!w.ws.channels.ChannelExists(150));
   w.prompts.openNames = {plan};
   Run(m, "mnuFileOpen");
-  QVERIFY(w.ws.channels.ChannelExists(12));
-  QCOMPARE(m.gridModel()->CellText(12, 3), QString("TWELVE"));
+  QVERIFY(w.ws.channels.ChannelExists(150));
+  QCOMPARE(m.gridModel()->CellText(150, 3), QString("FIFTY"));
   QCOMPARE(w.ws.settings.Fm.entries[2].Frequency, 98.3);
   QCOMPARE(WritePlan(PlanOf(w.ws)), *text);
   QVERIFY(!IsModified(w.ws));
