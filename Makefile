@@ -8,7 +8,7 @@ PREFIX     ?= /usr/local
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev clang libclang-rt-14-dev fonts-noto-cjk poppler-utils \
-            locales xvfb xauth libgl-dev python3 libcli11-dev nlohmann-json3-dev \
+            locales xvfb xauth libgl-dev python3 libcli11-dev nlohmann-json3-dev git \
             qt6-translations-l10n
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
