@@ -252,8 +252,9 @@ TEST_F(PrintCli, NothingPrintedIsCut) {
       for (const std::string& page : pages)
         EXPECT_EQ(page.find("\xE2\x80\xA6"), std::string::npos) << language << " " << paper << "\n"
                                                                 << page;
-      if (std::string(language) == "en")
+      if (std::string(language) == "en") {
         EXPECT_NE(pages[0].find("Busy Channel Lockout"), std::string::npos) << pages[0];
+      }
     }
 }
 
