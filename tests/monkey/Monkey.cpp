@@ -156,7 +156,8 @@ struct Run {
   long events = 0;
   long findings = 0;
   long windowsOpened = 0;
-  std::set<std::string> windows;  // the kinds of window that got events
+  std::set<std::string> windows;             // the kinds of window that got events
+  std::set<std::string> windowsByLanguage[3];  // the same, by language (1 English, 2 Chinese)
   std::map<std::string, long> kinds;
   std::set<std::string> warningsSeen;
   // The last actions, for a finding's report.
@@ -425,8 +426,8 @@ class UrlSink : public QObject {
 
 class Monkey : public QObject {
  public:
-  Monkey(Run& run, uint64_t sessionSeed, kvx::frmMain& main)
-      : run_(run), rng_(sessionSeed), main_(main) {
+  Monkey(Run& run, uint64_t sessionSeed, kvx::frmMain& main, int language)
+      : run_(run), rng_(sessionSeed), main_(main), language_(language) {
     budget_ = 2000 + static_cast<long>(rng_() % 6000);
   }
 
@@ -447,6 +448,7 @@ class Monkey : public QObject {
     }
     ++onTop_;
     run_.windows.insert(Describe(top).toStdString());
+    run_.windowsByLanguage[language_].insert(Describe(top).toStdString());
     if (top != &main_ && onTop_ > patience_) {
       TakeDown(top, onTop_ > patience_ + 20);
       return true;
@@ -739,6 +741,7 @@ class Monkey : public QObject {
   Run& run_;
   std::mt19937_64 rng_;
   kvx::frmMain& main_;
+  int language_;
   long budget_ = 0;
   QWidget* lastTop_ = nullptr;
   long onTop_ = 0;
@@ -786,7 +789,7 @@ void RunSession(Run& run, Folder& folder, const std::string& radioLink, Clock::t
   window->show();
   window->activateWindow();
 
-  Monkey monkey(run, SessionSeed(run.options.seed, run.session), *window);
+  Monkey monkey(run, SessionSeed(run.options.seed, run.session), *window, language);
   QEventLoop loop;
   QTimer tick;
   tick.setInterval(1);
@@ -888,6 +891,8 @@ int RunMonkey(int argc, char** argv) {
       "monkey: %ld events in %ld sessions, %.0f s; %zu kinds of window, %ld opened; "
       "%ld findings\n",
       run.events, sessions, took, run.windows.size(), run.windowsOpened, run.findings);
+  std::printf("monkey: kinds of window by language: English %zu, Chinese %zu\n",
+              run.windowsByLanguage[1].size(), run.windowsByLanguage[2].size());
   std::printf("monkey: events by kind:");
   for (const auto& [kind, n] : run.kinds) std::printf(" %s %ld", kind.c_str(), n);
   std::printf("\nmonkey: windows:");
