@@ -426,8 +426,8 @@ class UrlSink : public QObject {
 
 class Monkey : public QObject {
  public:
-  Monkey(Run& run, uint64_t sessionSeed, kvx::frmMain& main, int language)
-      : run_(run), rng_(sessionSeed), main_(main), language_(language) {
+  Monkey(Run& run, uint64_t sessionSeed, kvx::frmMain& main)
+      : run_(run), rng_(sessionSeed), main_(main) {
     budget_ = 2000 + static_cast<long>(rng_() % 6000);
   }
 
@@ -448,7 +448,9 @@ class Monkey : public QObject {
     }
     ++onTop_;
     run_.windows.insert(Describe(top).toStdString());
-    run_.windowsByLanguage[language_].insert(Describe(top).toStdString());
+    // The language now (the language dialog may have switched it).
+    const int language = main_.ws().lang.LanguageIndex() == 2 ? 2 : 1;
+    run_.windowsByLanguage[language].insert(Describe(top).toStdString());
     if (top != &main_ && onTop_ > patience_) {
       TakeDown(top, onTop_ > patience_ + 20);
       return true;
@@ -741,7 +743,6 @@ class Monkey : public QObject {
   Run& run_;
   std::mt19937_64 rng_;
   kvx::frmMain& main_;
-  int language_;
   long budget_ = 0;
   QWidget* lastTop_ = nullptr;
   long onTop_ = 0;
@@ -789,7 +790,7 @@ void RunSession(Run& run, Folder& folder, const std::string& radioLink, Clock::t
   window->show();
   window->activateWindow();
 
-  Monkey monkey(run, SessionSeed(run.options.seed, run.session), *window, language);
+  Monkey monkey(run, SessionSeed(run.options.seed, run.session), *window);
   QEventLoop loop;
   QTimer tick;
   tick.setInterval(1);
