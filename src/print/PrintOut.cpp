@@ -34,6 +34,8 @@ namespace {
 constexpr int kChannelsPerPage = 5;
 // How close the channel lines may come, in their font's line height.
 constexpr double kClosestLines = 0.9;
+// The smallest font of the channel blocks, as a part of the body font.
+constexpr double kSmallestChannelFont = 0.6;
 constexpr int kBookLines = 50;
 
 // The windows loaded for printing ask nothing: a message they would show while loading is
@@ -271,10 +273,21 @@ void ChannelSection(SectionContext& s) {
     // The last line ends a little above the footer.
     const double natural = page.LineHeight();
     const double room = page.FooterY() - page.Y() - 1.3 * natural;
-    const double step = lines > 1 ? std::min(natural, room / (lines - 1)) : natural;
-    const double scale = std::min(1.0, step / (kClosestLines * natural));
+    double step = lines > 1 ? std::min(natural, room / (lines - 1)) : natural;
+    double scale = std::min(1.0, step / (kClosestLines * natural));
+    // A page too short even for that (margins as large as the paper): the blocks keep the
+    // smallest font and run on over further pages.
+    if (scale < kSmallestChannelFont) {
+      scale = kSmallestChannelFont;
+      step = kClosestLines * natural * scale;
+    }
     auto font = [&](bool bold) { page.BodyFont(bold, scale); };
     auto next = [&](double n = 1) { page.SetY(page.Y() + n * step); };
+    auto breakIfFull = [&] {
+      if (page.Y() + step <= page.FooterY()) return;
+      page.PrintPageFooter();
+      page.PrintPageHeader();
+    };
     // Each value column starts after the widest label of its side, so that no label is cut.
     font(false);
     const double gap = page.TextWidth(QStringLiteral("  ")) / page.W();
@@ -295,6 +308,7 @@ void ChannelSection(SectionContext& s) {
       const auto& pairs = blocks[b];
       for (size_t i = 0; i < pairs.size(); ++i) {
         const bool left = i % 2 == 0;
+        if (left) breakIfFull();
         font(i == 0);
         const int side = left ? 0 : 1;
         page.Text(left ? 0.10 : 0.55, pairs[i].label, valueX[side] - gap / 2);
@@ -444,6 +458,8 @@ bool PrintSections(QPrinter& printer, const Workspace& ws, const std::vector<int
   const std::set<int> chosen(items.begin(), items.end());
   // The windows work on a copy: printing never changes the working data.
   auto copy = std::make_unique<Workspace>(ws);
+  // Margins that leave the paper no room: nothing can be printed.
+  if (printer.width() <= 0 || printer.height() <= 0) return false;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   PrintPage page(painter, printer, *copy, header.dateTime);
