@@ -156,7 +156,7 @@ struct Run {
   long events = 0;
   long findings = 0;
   long windowsOpened = 0;
-  std::set<std::string> windows;             // the kinds of window that got events
+  std::set<std::string> windows;               // the kinds of window that got events
   std::set<std::string> windowsByLanguage[3];  // the same, by language (1 English, 2 Chinese)
   std::map<std::string, long> kinds;
   std::set<std::string> warningsSeen;
@@ -830,22 +830,20 @@ int RunMonkey(int argc, char** argv) {
   gRun = &run;
   run.mainThread = pthread_self();
 
-  Folder folder;
-  // Qt's file dialogs start at home and the working folder: both are the run's own.
+  // Qt's file dialogs start at home and the working folder: both are the session's own (until the
+  // first session, a scratch folder).
   QTemporaryDir scratch;
-  if (!scratch.isValid() || !folder.Make()) {
+  if (!scratch.isValid()) {
     std::fprintf(stderr, "kvx50-monkey: no temporary folder\n");
     return 2;
   }
-  ::setenv("HOME", folder.root.c_str(), 1);
-  if (::chdir((folder.root + "/work").c_str()) != 0) return 2;
+  ::setenv("HOME", scratch.path().toLocal8Bit().constData(), 1);
+  if (::chdir(scratch.path().toLocal8Bit().constData()) != 0) return 2;
 
   qInstallMessageHandler(OnQtMessage);
   QApplication app(argc, argv);
   QApplication::setApplicationName("kvx50");
   QApplication::setOrganizationName("kvx50");
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                     QString::fromStdString(folder.root + "/settings"));
   DialogGuard guard;
   app.installEventFilter(&guard);
   UrlSink urls;
@@ -855,17 +853,6 @@ int RunMonkey(int argc, char** argv) {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(sig, OnCrash);
   ::signal(SIGUSR1, OnStackRequest);
   std::thread(Watchdog).detach();
-
-  std::unique_ptr<Radio> radio;
-  std::string radioLink;
-  if (run.options.radio) {
-    radio = std::make_unique<Radio>();
-    radioLink = folder.root + "/radio-tty";
-    if (!radio->Start(radioLink)) {
-      std::fprintf(stderr, "kvx50-monkey: kvx50-radiosim did not start; going on without it\n");
-      radioLink.clear();
-    }
-  }
 
   std::printf("monkey: seed %llu, %.0f s, platform %s\n",
               static_cast<unsigned long long>(run.options.seed), run.options.seconds,
@@ -879,7 +866,30 @@ int RunMonkey(int argc, char** argv) {
     run.session = k;
     run.sessionEvents = 0;
     UpdateWhere();
-    RunSession(run, folder, radioLink, end);
+    {
+      // Every session starts from the same state: a new program folder, settings store and
+      // radio, so that its seed replays it.
+      Folder folder;
+      if (!folder.Make()) {
+        std::fprintf(stderr, "kvx50-monkey: no temporary folder\n");
+        return 2;
+      }
+      ::setenv("HOME", folder.root.c_str(), 1);
+      if (::chdir((folder.root + "/work").c_str()) != 0) return 2;
+      QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                         QString::fromStdString(folder.root + "/settings"));
+      Radio radio;
+      std::string radioLink;
+      if (run.options.radio) {
+        radioLink = folder.root + "/radio-tty";
+        if (!radio.Start(radioLink)) {
+          std::fprintf(stderr, "kvx50-monkey: kvx50-radiosim did not start; no radio\n");
+          radioLink.clear();
+        }
+      }
+      RunSession(run, folder, radioLink, end);
+      if (::chdir(scratch.path().toLocal8Bit().constData()) != 0) return 2;
+    }
     ++sessions;
     if (run.options.session || Clock::now() >= end ||
         (run.options.events >= 0 && run.events >= run.options.events))
