@@ -4,6 +4,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+MONKEY_SECONDS ?= 60
+MONKEY_SEED ?=
 PREFIX     ?= /usr/local
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
@@ -13,7 +15,7 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-asan bench fuzz demo install clean
+.PHONY: all deps configure build run test test-fast test-asan bench fuzz monkey demo install clean
 
 all: build
 
@@ -68,6 +70,18 @@ fuzz: deps
 	  $$t -max_total_time=$(FUZZ_SECONDS) tests/fuzz/corpus-run/$$name tests/fuzz/corpus/$$name \
 	    tests/fuzz/found/$$name || exit 1; \
 	done
+
+# Seeded random key, mouse, wheel, paste and drop events into every window for MONKEY_SECONDS
+# (MONKEY_SEED replays a run; the seed is printed). On X under Xvfb when it is there, where focus
+# and the selection clipboard behave as on a desktop. Not part of `make test`.
+monkey: build
+	@if command -v xvfb-run >/dev/null 2>&1; then \
+	  MONKEY_SECONDS=$(MONKEY_SECONDS) MONKEY_SEED=$(MONKEY_SEED) QT_QPA_PLATFORM=xcb \
+	    xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bin/kvx50-monkey; \
+	else \
+	  MONKEY_SECONDS=$(MONKEY_SECONDS) MONKEY_SEED=$(MONKEY_SEED) QT_QPA_PLATFORM=offscreen \
+	    $(BUILD)/bin/kvx50-monkey; \
+	fi
 
 demo: build
 	tools/demo.sh $(BUILD)

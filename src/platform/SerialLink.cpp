@@ -40,6 +40,10 @@ class SerialLink::Driver : public LinkDriver {
     if (link_.options_.featuresChanged) link_.options_.featuresChanged();
     emit link_.featuresChanged();
   }
+  void DataReplaced() override {
+    if (link_.options_.dataReplaced) link_.options_.dataReplaced();
+    emit link_.dataReplaced();
+  }
   void Finished(LinkResult result) override { emit link_.finished(result); }
 
   SerialLink& link_;
@@ -141,6 +145,7 @@ void SerialLink::ClosePort() {
 void SerialLink::Send(const Frame& bytes, size_t threshold) {
   if (!port_.isOpen()) return;  // lost (pulled adapter): the time-out takes it from here
   port_.clear(QSerialPort::AllDirections);
+  if (!port_.isOpen()) return;  // the clear found the device gone (OnPortError closed it)
   rx_.clear();
   threshold_ = static_cast<qsizetype>(threshold);
   const QByteArray data(reinterpret_cast<const char*>(bytes.data()),

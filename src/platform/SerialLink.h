@@ -32,6 +32,8 @@ struct LinkOptions {
   std::function<void(int percent)> progress;
   std::function<void()> progressClosed;
   std::function<void()> featuresChanged;
+  // A read replaced the working data, before its completion message: redraw what shows them.
+  std::function<void()> dataReplaced;
 };
 
 class SerialLink : public QObject {
@@ -56,6 +58,7 @@ class SerialLink : public QObject {
   void progressChanged(int percent);
   void progressClosed();
   void featuresChanged();
+  void dataReplaced();
   void finished(kvx::LinkResult result);
 
  private:

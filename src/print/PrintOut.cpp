@@ -32,6 +32,10 @@ namespace kvx {
 namespace {
 
 constexpr int kChannelsPerPage = 5;
+// How close the channel lines may come, in their font's line height.
+constexpr double kClosestLines = 0.9;
+// The smallest font of the channel blocks, as a part of the body font.
+constexpr double kSmallestChannelFont = 0.6;
 constexpr int kBookLines = 50;
 
 // The windows loaded for printing ask nothing: a message they would show while loading is
@@ -260,15 +264,41 @@ void ChannelSection(SectionContext& s) {
       const FrmCHEdit dialog(s.ws, s.prompts, {});
       blocks.push_back(ChannelPairs(dialog, grid, numbers[i], s));
     }
-    // Five blocks always fit: the lines close up when the paper is short.
+    // Five blocks always fit: the lines close up when the paper is short, by a tenth of their
+    // height at most (closer, the characters of one line would touch the next: Chinese ones
+    // fill the whole em); beyond that the blocks are printed in a smaller font.
     double lines = 0;
     for (const auto& b : blocks) lines += static_cast<double>((b.size() + 1) / 2);
     lines += 0.5 * static_cast<double>(blocks.empty() ? 0 : blocks.size() - 1);
     // The last line ends a little above the footer.
     const double natural = page.LineHeight();
     const double room = page.FooterY() - page.Y() - 1.3 * natural;
-    const double step = lines > 1 ? std::min(natural, room / (lines - 1)) : natural;
+    double step = lines > 1 ? std::min(natural, room / (lines - 1)) : natural;
+    double scale = std::min(1.0, step / (kClosestLines * natural));
+    // A page too short even for that (margins as large as the paper): the blocks keep the
+    // smallest font and run on over further pages.
+    if (scale < kSmallestChannelFont) {
+      scale = kSmallestChannelFont;
+      step = kClosestLines * natural * scale;
+    }
+    auto font = [&](bool bold) { page.BodyFont(bold, scale); };
     auto next = [&](double n = 1) { page.SetY(page.Y() + n * step); };
+    auto breakIfFull = [&] {
+      if (page.Y() + step <= page.FooterY()) return;
+      page.PrintPageFooter();
+      page.PrintPageHeader();
+    };
+    // Each value column starts after the widest label of its side, so that no label is cut.
+    font(false);
+    const double gap = page.TextWidth(QStringLiteral("  ")) / page.W();
+    double widest[2] = {0, 0};
+    for (const auto& pairs : blocks)
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        font(i == 0);
+        widest[i % 2] = std::max(widest[i % 2], page.TextWidth(pairs[i].label) / page.W());
+      }
+    const double valueX[2] = {std::max(0.30, 0.10 + widest[0] + gap),
+                              std::max(0.75, 0.55 + widest[1] + gap)};
     for (size_t b = 0; b < blocks.size(); ++b) {
       if (b > 0) {
         page.SetY(page.Y() + 0.25 * step);
@@ -278,9 +308,11 @@ void ChannelSection(SectionContext& s) {
       const auto& pairs = blocks[b];
       for (size_t i = 0; i < pairs.size(); ++i) {
         const bool left = i % 2 == 0;
-        page.BodyFont(i == 0);
-        page.Text(left ? 0.10 : 0.55, pairs[i].label, left ? 0.295 : 0.745);
-        page.Text(left ? 0.30 : 0.75, pairs[i].value, left ? 0.545 : 0.98);
+        if (left) breakIfFull();
+        font(i == 0);
+        const int side = left ? 0 : 1;
+        page.Text(left ? 0.10 : 0.55, pairs[i].label, valueX[side] - gap / 2);
+        page.Text(valueX[side], pairs[i].value, left ? 0.545 : 0.98);
         if (!left || i + 1 == pairs.size()) next();
       }
       page.BodyFont(false);
@@ -426,6 +458,8 @@ bool PrintSections(QPrinter& printer, const Workspace& ws, const std::vector<int
   const std::set<int> chosen(items.begin(), items.end());
   // The windows work on a copy: printing never changes the working data.
   auto copy = std::make_unique<Workspace>(ws);
+  // Margins that leave the paper no room: nothing can be printed.
+  if (printer.width() <= 0 || printer.height() <= 0) return false;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   PrintPage page(painter, printer, *copy, header.dateTime);

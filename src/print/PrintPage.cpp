@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
+#include <algorithm>
 
 #include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
@@ -15,12 +17,24 @@ namespace kvx {
 namespace {
 constexpr double kTitlePoints = 25;
 constexpr double kBodyPoints = 10;
+const char* const kCjkFamilies[] = {"Noto Sans CJK SC", "WenQuanYi Micro Hei",
+                                    "Droid Sans Fallback"};
+
+// The metrics of the CJK family that `font` falls back to for Chinese characters.
+QFontMetricsF CjkMetrics(const QFont& font, QPaintDevice* device) {
+  QFont cjk = font;
+  QStringList families;
+  for (const char* f : kCjkFamilies) families << QString::fromLatin1(f);
+  cjk.setFamilies(families);
+  return QFontMetricsF(cjk, device);
+}
 }  // namespace
 
 QFont PrintFont(double points, bool bold) {
   QFont font;
-  font.setFamilies({"DejaVu Sans", "Noto Sans", "Liberation Sans", "Noto Sans CJK SC",
-                    "WenQuanYi Micro Hei", "Droid Sans Fallback"});
+  QStringList families = {"DejaVu Sans", "Noto Sans", "Liberation Sans"};
+  for (const char* f : kCjkFamilies) families << QString::fromLatin1(f);
+  font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);
   // No ligatures: "Off" must stay three letters for whoever reads or searches the print-out.
   font.setStyleStrategy(QFont::PreferNoShaping);
@@ -30,7 +44,11 @@ QFont PrintFont(double points, bool bold) {
 }
 
 PrintPage::PrintPage(QPainter& painter, QPrinter& printer, const Workspace& ws, QString dateTime)
-    : painter_(painter), printer_(printer), ws_(ws), dateTime_(std::move(dateTime)) {
+    : painter_(painter),
+      printer_(printer),
+      ws_(ws),
+      dateTime_(std::move(dateTime)),
+      chinese_(ws.lang.LanguageIndex() == kLanguageChinese) {
   w_ = printer.width();
   h_ = printer.height();
   if (dateTime_.isEmpty()) {
@@ -40,12 +58,20 @@ PrintPage::PrintPage(QPainter& painter, QPrinter& printer, const Workspace& ws, 
   BodyFont();
 }
 
-void PrintPage::BodyFont(bool bold) {
-  painter_.setFont(PrintFont(kBodyPoints, bold));
+void PrintPage::BodyFont(bool bold, double scale) {
+  painter_.setFont(PrintFont(kBodyPoints * scale, bold));
 }
 
 double PrintPage::LineHeight() const {
-  return QFontMetricsF(painter_.font(), painter_.device()).height();
+  const double latin = QFontMetricsF(painter_.font(), painter_.device()).height();
+  if (!chinese_) return latin;
+  return std::max(latin, CjkMetrics(painter_.font(), painter_.device()).height());
+}
+
+double PrintPage::Ascent() const {
+  const double latin = QFontMetricsF(painter_.font(), painter_.device()).ascent();
+  if (!chinese_) return latin;
+  return std::max(latin, CjkMetrics(painter_.font(), painter_.device()).ascent());
 }
 
 double PrintPage::TextWidth(const QString& text) const {
@@ -63,7 +89,7 @@ void PrintPage::TextAt(double x, const QString& text, double right) {
   const QString shown = metrics.horizontalAdvance(text) <= room
                             ? text
                             : metrics.elidedText(text, Qt::ElideRight, std::max(room, 0.0));
-  painter_.drawText(QPointF(x, y_ + metrics.ascent()), shown);
+  painter_.drawText(QPointF(x, y_ + Ascent()), shown);
 }
 
 void PrintPage::NewLine(double lines) {

@@ -27,8 +27,11 @@ class PrintPage {
   // Where the footer stands; no line may pass it.
   double FooterY() const { return 0.97 * h_; }
 
-  // The body font (10 points), bold or not.
-  void BodyFont(bool bold = false);
+  // The body font (10 points, times `scale`), bold or not.
+  void BodyFont(bool bold = false, double scale = 1.0);
+  // The height of a line in the current font. A Chinese print-out takes it from the CJK family
+  // its texts are drawn in, whose characters fill the whole em: with the Latin family's
+  // (smaller) height the lines would nearly touch.
   double LineHeight() const;
   double TextWidth(const QString& text) const;
 
@@ -46,6 +49,9 @@ class PrintPage {
   // Footer and header when `lines` more lines do not fit.
   void BreakIfNeeded(double lines = 1);
 
+  // Where the baseline stands below the top of the line, for the current font.
+  double Ascent() const;
+
   // The header at the top of every page (a new page first, except for the first page).
   void PrintPageHeader();
   // The page number at the foot of the page; a new page follows.
@@ -60,6 +66,7 @@ class PrintPage {
   QPrinter& printer_;
   const Workspace& ws_;
   QString dateTime_;
+  bool chinese_ = false;
   double w_ = 0, h_ = 0, y_ = 0;
   int page_ = 0;
   bool ok_ = true;

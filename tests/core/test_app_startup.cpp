@@ -87,6 +87,7 @@ TEST(Startup, FirstAndSecondStart) {
   EXPECT_EQ(app.StopBit, 2);
   EXPECT_EQ(app.FactoryFres, 0);
   EXPECT_EQ(app.ComPort, "ttyUSB0");
+  EXPECT_EQ(app.PortReplacedAtStart, "ttyS2");  // the window says so and keeps offering it
   EXPECT_EQ(app.ProgramPassWord, "1234");
   EXPECT_EQ(dir.Read("language/mysetup.ini"),
             "[language]\r\nIsFirstRun=0\r\nSkin=blue\r\ncomPort=ttyUSB0\r\nHandshaking=1\r\n"
@@ -109,6 +110,7 @@ TEST(Startup, FirstAndSecondStart) {
   ASSERT_TRUE(second->result.ok);
   EXPECT_FALSE(second->ws.app.IsFirstRun);
   EXPECT_EQ(second->ws.app.ComPort, "ttyUSB0");
+  EXPECT_EQ(second->ws.app.PortReplacedAtStart, "");
   EXPECT_TRUE(second->result.featureFlagsRead);
   EXPECT_EQ(second->ws.app.Features, (FeatureFlags{1, 0, 2, 0}));
   EXPECT_EQ(ReadSetupValue(second->ws.app, "IsFirstRun"), "0");

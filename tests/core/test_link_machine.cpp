@@ -524,6 +524,131 @@ TEST_F(LinkMachineTest, EventsNobodyWaitsForAreIgnored) {
   EXPECT_EQ(link.finished, LinkResult::Succeeded);
 }
 
+TEST_F(LinkMachineTest, ReadShowsItsDataBeforeTheCompletionMessage) {
+  radio.band = 0x30;
+  std::optional<bool> messageShown;
+  int bandWhenShown = -1;
+  link.onDataReplaced = [&] {
+    messageShown = prompts.Saw(Msg(ws, 2004));
+    bandWhenShown = ws.app.BandCode;
+  };
+  ASSERT_EQ(Run(CommMode::Read), LinkResult::Succeeded);
+  ASSERT_TRUE(messageShown.has_value());
+  EXPECT_FALSE(*messageShown);              // the window is redrawn first ...
+  EXPECT_EQ(bandWhenShown, 0x30);           // ... with the radio's data in place,
+  EXPECT_TRUE(prompts.Saw(Msg(ws, 2004)));  // then the message comes.
+  // A write or a failed read replaces nothing.
+  link.log.clear();
+  ws.app.BandCode = 0x30;
+  EXPECT_EQ(Run(CommMode::Write), LinkResult::Succeeded);
+  radio.fault = [](const Frame&, const Frame&) { return std::optional(std::vector<Piece>{}); };
+  prompts.answers = {Answer::Ok, Answer::Cancel};
+  EXPECT_EQ(Run(CommMode::Read), LinkResult::Failed);
+  EXPECT_EQ(std::count(link.log.begin(), link.log.end(), "DataReplaced"), 0);
+}
+
+// The user gives up in the middle (the progress window's Cancel or Escape, Ctrl+C in the CLI):
+// the radio gets the closing frame so that it leaves its programming mode, and the link ends
+// as failed with the working data as they were.
+TEST_F(LinkMachineTest, CancelEndsWithTheClosingFrame) {
+  struct Case {
+    const char* name;
+    CommMode mode;
+    const char* cancelAt;  // the frame during which the user cancels
+    bool endAnswered;
+  } cases[] = {
+      {"read transfer", CommMode::Read, "R 0200", true},
+      {"write transfer", CommMode::Write, "W 0200", true},
+      {"handshake", CommMode::Read, "PROGRAM", true},
+      {"identification", CommMode::Write, "IDENT", true},
+      {"read, the closing frame unanswered", CommMode::Read, "R 0200", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorkingData(ws);
+    ws.settings.Scan.ScanMode = 2;
+    const SettingsRecord settings = ws.settings;
+    const ChannelList channels = ws.channels;
+    link.sent.clear();
+    link.log.clear();
+    prompts.shown.clear();
+    bool cancelled = false;
+    size_t sentAtCancel = 0;
+    radio.fault = [&](const Frame& f, const Frame&) -> std::optional<std::vector<Piece>> {
+      if (!cancelled && FakeLink::Describe(f) == c.cancelAt) {
+        cancelled = true;
+        sentAtCancel = link.sent.size();
+        link.CancelLink();  // queued behind the send, as a click between two frames is
+        return std::vector<Piece>{};
+      }
+      if (FakeLink::Describe(f) == "END" && !c.endAnswered) return std::vector<Piece>{};
+      return std::nullopt;
+    };
+    EXPECT_EQ(Run(c.mode), LinkResult::Failed);
+    ASSERT_TRUE(cancelled);
+    // The closing frame right after the cancel, and nothing after it.
+    ASSERT_EQ(link.sent.size(), sentAtCancel + 1);
+    EXPECT_EQ(FakeLink::Describe(link.sent.back()), "END");
+    EXPECT_EQ(prompts.shown.back().text, Msg(ws, c.mode == CommMode::Read ? 2006 : 2007));
+    EXPECT_EQ(CountShown(Buttons::RetryCancel), 0u);
+    EXPECT_FALSE(link.portOpen);
+    EXPECT_TRUE(ws.settings == settings);
+    EXPECT_TRUE(ws.channels == channels);
+  }
+}
+
+TEST_F(LinkMachineTest, CancelWithThePortClosedSendsNothing) {
+  // Silent radio: three handshakes, then the recovery question with the port closed. A cancel
+  // arriving while it is open ends the link at once; the late answer is ignored.
+  radio.fault = [](const Frame&, const Frame&) { return std::optional(std::vector<Piece>{}); };
+  machine.Start(CommMode::Read);
+  machine.PortOpened(true);
+  machine.Answered(Answer::Ok);
+  LinkActions actions;
+  for (int i = 0; i < 3; ++i) actions = machine.ReplyTimeout();
+  ASSERT_EQ(machine.WaitingFor(), LinkMachine::Waiting::Answer);
+  ASSERT_TRUE(std::any_of(actions.begin(), actions.end(), [](const LinkAction& a) {
+    return a.kind == LinkAction::Kind::ClosePort;
+  }));
+  actions = machine.Cancel();
+  EXPECT_FALSE(machine.Running());
+  EXPECT_EQ(machine.Result(), LinkResult::Failed);
+  for (const LinkAction& a : actions) EXPECT_NE(a.kind, LinkAction::Kind::Send);
+  EXPECT_TRUE(machine.Answered(Answer::Retry).empty());
+}
+
+// A pulled cable: the handle of the old device is dead. Every Retry closes the port and opens it
+// again by its path; while the adapter is still out, the question comes again with the reason.
+TEST_F(LinkMachineTest, EveryRetryOpensThePortAgain) {
+  int opensAtPull = -1;
+  radio.fault = [&](const Frame& f, const Frame&) -> std::optional<std::vector<Piece>> {
+    if (opensAtPull < 0 && FakeLink::Describe(f) == "R 0200") opensAtPull = link.opens;
+    if (opensAtPull >= 0 && link.opens < opensAtPull + 2) return std::vector<Piece>{};
+    return std::nullopt;
+  };
+  link.openResults = {true, false, true};  // the adapter is back only at the second try
+  prompts.answers = {Answer::Ok, Answer::Retry, Answer::Retry};
+  ASSERT_EQ(Run(CommMode::Read), LinkResult::Succeeded);
+  EXPECT_EQ(link.opens, 3);
+  std::vector<const ScriptedPrompts::Shown*> questions;
+  for (const auto& s : prompts.shown)
+    if (s.buttons == Buttons::RetryCancel) questions.push_back(&s);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0]->text, Msg(ws, 2003));
+  EXPECT_EQ(questions[1]->text, Msg(ws, 2003) + "\n\n" + Msg(ws, 2002) + "\nno such device");
+  // The port is closed before each question; after the good open the link starts again with
+  // the closing frame and repeats the block that failed.
+  const std::vector<std::string> wanted = {"ClosePort",   "OpenPort failed", "OpenPort",
+                                           "Send END",    "Send PROGRAM",    "Send IDENT",
+                                           "Send R 0040", "Send R 0200"};
+  auto it = std::find(link.log.begin(), link.log.end(), "Send R 0200");
+  for (const auto& w : wanted) {
+    it = std::find(it, link.log.end(), w);
+    ASSERT_NE(it, link.log.end()) << w;
+  }
+  EXPECT_FALSE(link.portOpen);
+}
+
 }  // namespace
 
 namespace {

@@ -104,6 +104,7 @@ class FakeLink : public LinkDriver {
   int opens = 0;
   bool portOpen = false;
   bool featuresChanged = false;
+  std::function<void()> onDataReplaced;
 
   // Runs until the link ends; false when it is still running after `maxEvents` events (a hang).
   bool RunToEnd(int maxEvents = 200000) {
@@ -184,6 +185,10 @@ class FakeLink : public LinkDriver {
   void CloseProgress() override { log.push_back("CloseProgress"); }
   void SavePassword(const std::string& pw) override { savedPasswords.push_back(pw); }
   void FeaturesChanged() override { featuresChanged = true; }
+  void DataReplaced() override {
+    log.push_back("DataReplaced");
+    if (onDataReplaced) onDataReplaced();
+  }
   void Finished(LinkResult result) override {
     log.push_back("Finish");
     finished = result;

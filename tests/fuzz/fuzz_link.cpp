@@ -439,6 +439,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // retrying a few times.
   if (!(setup & 0x04)) {
     h.Cancel();
+    // With the port open, the closing frame goes out first; its answer or time-out ends it.
+    if (h.Machine().Running()) {
+      FUZZ_CHECK(h.Machine().Step() == LinkStep::Cancelling);
+      FUZZ_CHECK(h.LastSent() && *h.LastSent() == ClosingFrame());
+      h.Timeout();
+    }
     FUZZ_CHECK(!h.Machine().Running());
     return 0;
   }

@@ -158,6 +158,39 @@ inline ProcessResult RunProgram(const std::vector<std::string>& argv, int timeou
   return result;
 }
 
+// Starts a program in the background with stdin from /dev/null and stdout and stderr to
+// `outPath`; the caller waits for it (WaitForExit) or kills it.
+inline pid_t SpawnProgram(const std::vector<std::string>& argv, const std::string& outPath) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The exit code of a spawned program; nullopt when it did not end within `timeoutMs` (it is
+// killed then) or ended by a signal.
+inline std::optional<int> WaitForExit(pid_t pid, int timeoutMs) {
+  int status = 0;
+  rusage usage{};
+  if (!detail::WaitFor(pid, timeoutMs, status, usage)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+  }
+  if (!WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
 // kvx50-radiosim in the background. Its journal and saved memory live in a folder of its own;
 // the memory given is loaded (otherwise the simulator's sample radio).
 class SimProcess {

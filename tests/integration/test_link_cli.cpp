@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 #include "SimProcess.h"
 #include "core/files/Workspace.h"
@@ -126,6 +127,59 @@ TEST_F(LinkCli, WriteTouchesOnlyItsRangeWithTheRightHeaders) {
     EXPECT_EQ(header, (a == 0x03F0 || a >= 0x3900) ? 'w' : 'W') << line;
   }
   EXPECT_EQ(writes, 1007);
+}
+
+// Ctrl+C in the middle of a transfer: the radio gets the closing frame and leaves its
+// programming mode, the link ends as failed, and the output file is not written (a write's data
+// file is untouched anyway).
+TEST_F(LinkCli, InterruptEndsWithTheClosingFrame) {
+  const std::string data = MakeDataFile();
+  const auto dataBytes = ReadFileBytesOf(data);
+  struct Case {
+    const char* verb;
+    const char* frame;  // the journal's frames of the transfer
+  } cases[] = {{"read", "frame=read"}, {"write", "frame=write"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verb);
+    // At an emulated wire speed the transfer takes long enough to be interrupted half-way.
+    SimProcess sim({"--baud", "19200"});
+    ASSERT_TRUE(sim.Ok()) << sim.Stderr();
+    std::vector<std::string> argv = {BinPath("kvx50-cli"), "--home", home.Path(), c.verb, "--port",
+                                     sim.Device()};
+    if (std::string(c.verb) == "read") {
+      argv.insert(argv.end(), {"-o", dir / "out.dat"});
+    } else {
+      argv.push_back(data);
+    }
+    const pid_t pid = SpawnProgram(argv, dir / "cli.out");
+    ASSERT_GT(pid, 0);
+    auto transferred = [&] {
+      int n = 0;
+      for (const auto& line : sim.JournalLines()) n += line.find(c.frame) != std::string::npos;
+      return n;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (transferred() < 20 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(transferred(), 20) << ReadFileText(dir / "cli.out");
+    ::kill(pid, SIGINT);
+    const auto code = WaitForExit(pid, 20000);
+    const std::string out = ReadFileText(dir / "cli.out");
+    ASSERT_TRUE(code.has_value()) << out;
+    EXPECT_EQ(*code, 1) << out;
+    EXPECT_NE(out.find("interrupted"), std::string::npos) << out;
+    EXPECT_NE(out.find(LangMessage(std::string(c.verb) == "read" ? 2006 : 2007)), std::string::npos)
+        << out;
+    // The transfer stopped there: the closing frame is the radio's last frame.
+    const int frames = transferred();
+    EXPECT_LT(frames, std::string(c.verb) == "read" ? 1023 : 1007);
+    const auto lines = sim.JournalLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("frame=end"), std::string::npos) << lines.back();
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.fre"));
+    EXPECT_EQ(ReadFileBytesOf(data), dataBytes);
+  }
 }
 
 TEST_F(LinkCli, ProgrammingPassword) {

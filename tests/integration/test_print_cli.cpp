@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "SimProcess.h"
@@ -236,6 +238,72 @@ TEST_F(PrintCli, ChinesePrintOut) {
   EXPECT_NE(pages[1].find("报警模式"), std::string::npos) << pages[1];
   EXPECT_NE(pages[1].find("关"), std::string::npos);
   EXPECT_EQ(pages[1].find("OFF"), std::string::npos);
+}
+
+// Nothing printed is cut short: no label or value ends in "…", in either language, on either
+// paper (the channel blocks' labels were cut at the value column: "Busy Channel Lock…").
+TEST_F(PrintCli, NothingPrintedIsCut) {
+  Workspace ws = TwelveChannels(Fresh());
+  Save(ws, Path("all.dat"));
+  for (const char* language : {"en", "zh"})
+    for (const char* paper : {"A4", "Letter"}) {
+      const auto pages = PrintPages(Path("all.dat"), {"--language", language, "--paper", paper});
+      ASSERT_GT(pages.size(), 5u);
+      for (const std::string& page : pages)
+        EXPECT_EQ(page.find("\xE2\x80\xA6"), std::string::npos) << language << " " << paper << "\n"
+                                                                << page;
+      if (std::string(language) == "en") {
+        EXPECT_NE(pages[0].find("Busy Channel Lockout"), std::string::npos) << pages[0];
+      }
+    }
+}
+
+// The rows of a grey PGM image (pdftoppm -gray) that hold ink between the fractions x0 and x1
+// of the width: the runs of such rows are the text lines of that column.
+std::vector<std::pair<int, int>> InkedRuns(const std::string& pgm, double x0, double x1) {
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  const std::string px((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::pair<int, int>> runs;
+  if (magic != "P5" || px.size() < static_cast<size_t>(w) * h) return runs;
+  int start = -1;
+  for (int y = 0; y <= h; ++y) {
+    bool ink = false;
+    for (int x = static_cast<int>(w * x0); y < h && x < static_cast<int>(w * x1) && !ink; ++x)
+      ink = static_cast<unsigned char>(px[static_cast<size_t>(y) * w + x]) < 128;
+    if (ink && start < 0) start = y;
+    if (!ink && start >= 0) {
+      runs.emplace_back(start, y);
+      start = -1;
+    }
+  }
+  return runs;
+}
+
+// Chinese characters fill the whole em: the lines of a Chinese channel page keep a clear band
+// between them (on the shorter Letter paper too, where the five blocks are closest).
+TEST_F(PrintCli, ChineseChannelLinesKeepClearOfEachOther) {
+  Workspace ws = TwelveChannels(Fresh());
+  Save(ws, Path("zh.dat"));
+  for (const char* paper : {"A4", "Letter"}) {
+    SCOPED_TRACE(paper);
+    PrintPages(Path("zh.dat"), {"--sections", "0", "--language", "zh", "--paper", paper});
+    const ProcessRun r = Exec(
+        {"pdftoppm", "-r", "150", "-gray", "-f", "1", "-l", "1", Path("out.pdf"), Path("page")});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string pgm = test::ReadFileText(Path("page-1.pgm"));
+    // The label column of the left side: the page header's labels, then five blocks of lines.
+    const auto runs = InkedRuns(pgm, 0.10, 0.20);
+    ASSERT_GE(runs.size(), 55u);
+    int closest = 1000;
+    for (size_t i = 1; i < runs.size(); ++i)
+      closest = std::min(closest, runs[i].first - runs[i - 1].second);
+    // At 150 dpi, 4 pixels are two thirds of a millimetre.
+    EXPECT_GE(closest, 4);
+  }
 }
 
 TEST_F(PrintCli, RefusesBadRequestsAndLeavesNoFile) {

@@ -325,24 +325,6 @@ TEST_F(Soak, ReadsAndWritesWithSeededFaults) {
   RecordProperty("faultsInjected", static_cast<int>(faults.Total()));
 }
 
-// kvx50-cli in the background, for the kill.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& errPath) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(in, 0);
-    ::dup2(err, 1);
-    ::dup2(err, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
 // The temporary files a save left in `folder` whose names start with `prefix`.
 std::vector<std::string> TempFiles(const std::string& folder, const std::string& prefix) {
   std::vector<std::string> found;
@@ -395,7 +377,7 @@ TEST_F(Soak, KillDuringSaveLeavesThePreviousFile) {
       const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       ASSERT_GE(watch, 0);
       ASSERT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_CREATE), 0);
-      const pid_t pid = Spawn(
+      const pid_t pid = SpawnProgram(
           {BinPath("kvx50-cli"), "--home", home.Path(), "read", "--port", sim.Device(), "-o", keep},
           dir / "cli.err");
       ASSERT_GT(pid, 0);

@@ -15,6 +15,7 @@ std::optional<std::string> Take(Q& q, std::optional<std::string> fallback) {
 Answer ScriptedPrompts::Message(std::string_view text, Icon icon, Buttons buttons,
                                 std::string_view title) {
   shown.push_back({std::string(text), icon, buttons, std::string(title)});
+  if (onShown) onShown(shown.back());
   if (!answers.empty()) {
     Answer a = answers.front();
     answers.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 // Prompts answered from a script, recording every message shown.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class ScriptedPrompts : public Prompts {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> openNames, saveNames, filePasswords, programPasswords;
   std::vector<Shown> shown;
+  // Called with each message as it is shown, before it is answered (a test looks at the windows
+  // behind it).
+  std::function<void(const Shown&)> onShown;
   std::vector<std::string> passwordCaptions;
 
   Answer Message(std::string_view text, Icon icon, Buttons buttons,

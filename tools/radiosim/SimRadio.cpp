@@ -34,6 +34,12 @@ void SimRadio::SetPassword(const std::string& password) {
   }
 }
 
+void SimRadio::Replug() {
+  pulled_ = false;
+  faults_.pullAfter = -1;
+  in_.clear();
+}
+
 void SimRadio::DropPartial() {
   if (in_.empty()) return;
   if (journal) journal("frame=partial bytes=" + std::to_string(in_.size()) + " dropped=1");

@@ -63,6 +63,8 @@ class SimRadio {
 
   // The cable no longer carries anything (echo included).
   bool Pulled() const { return pulled_; }
+  // The cable is in again: the radio answers as before (it is pulled only once).
+  void Replug();
   bool Echo() const { return !faults_.noEcho && !pulled_; }
 
   // One line per frame seen, in order ("frame=write addr=0x0100 header=w reply=ack ...").

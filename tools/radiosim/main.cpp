@@ -74,6 +74,9 @@ const char* kUsage =
     "  --silent           never answer (the cable still echoes)\n"
     "  --no-echo          the cable does not echo\n"
     "  --pull-after N     the cable is pulled after N block frames\n"
+    "  --replug-after MS  with --pull-after: the pulled adapter's device goes away (the\n"
+    "                     pseudo-terminal closes, --link is removed) and comes back MS ms\n"
+    "                     later as a new device, --link pointing at it\n"
     "  --no-end-ack       no answer to the closing frame after the last block\n";
 
 std::optional<long> Number(const std::string& s) {
@@ -174,6 +177,7 @@ int main(int argc, char** argv) {
   bool lowerHeaders = false;
   long baud = 0;
   long turnaroundMs = 0;
+  long replugAfterMs = -1;
   bool realtime = false;
   bool stats = false;
   std::string memoryPath, savePath, linkPath, journalPath;
@@ -266,6 +270,8 @@ int main(int argc, char** argv) {
       faults.noEcho = true;
     } else if (a == "--pull-after") {
       faults.pullAfter = number(0, 1L << 40);
+    } else if (a == "--replug-after") {
+      replugAfterMs = number(0, 600000);
     } else if (a == "--no-end-ack") {
       faults.noEndAck = true;
     } else {
@@ -313,39 +319,51 @@ int main(int argc, char** argv) {
 
   // The pseudo-terminal. We keep the device side open ourselves so that the programmer can
   // close and reopen it (a reconnection) without the pair going away.
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-    std::perror("kvx50-radiosim: posix_openpt");
-    return 1;
-  }
-  const char* name = ::ptsname(master);
-  if (!name) {
-    std::perror("kvx50-radiosim: ptsname");
-    return 1;
-  }
-  const std::string device = name;
-  const int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
-  if (slave < 0) {
-    std::perror("kvx50-radiosim: open device");
-    return 1;
-  }
-  termios tio{};
-  if (::tcgetattr(slave, &tio) == 0) {
-    ::cfmakeraw(&tio);
-    ::cfsetispeed(&tio, B9600);
-    ::cfsetospeed(&tio, B9600);
-    ::tcsetattr(slave, TCSANOW, &tio);
-  }
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-
-  if (!linkPath.empty()) {
-    ::unlink(linkPath.c_str());
-    if (::symlink(device.c_str(), linkPath.c_str()) != 0) {
-      std::fprintf(stderr, "kvx50-radiosim: cannot link %s: %s\n", linkPath.c_str(),
-                   std::strerror(errno));
-      return 1;
+  int master = -1, slave = -1;
+  std::string device;
+  auto plugIn = [&]() -> bool {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+      std::perror("kvx50-radiosim: posix_openpt");
+      return false;
     }
-  }
+    const char* name = ::ptsname(master);
+    if (!name) {
+      std::perror("kvx50-radiosim: ptsname");
+      return false;
+    }
+    device = name;
+    slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) {
+      std::perror("kvx50-radiosim: open device");
+      return false;
+    }
+    termios tio{};
+    if (::tcgetattr(slave, &tio) == 0) {
+      ::cfmakeraw(&tio);
+      ::cfsetispeed(&tio, B9600);
+      ::cfsetospeed(&tio, B9600);
+      ::tcsetattr(slave, TCSANOW, &tio);
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    if (!linkPath.empty()) {
+      ::unlink(linkPath.c_str());
+      if (::symlink(device.c_str(), linkPath.c_str()) != 0) {
+        std::fprintf(stderr, "kvx50-radiosim: cannot link %s: %s\n", linkPath.c_str(),
+                     std::strerror(errno));
+        return false;
+      }
+    }
+    return true;
+  };
+  // A pulled USB adapter: its device is gone, and whoever had it open holds a dead handle.
+  auto unplug = [&] {
+    if (!linkPath.empty()) ::unlink(linkPath.c_str());
+    ::close(slave);
+    ::close(master);
+    slave = master = -1;
+  };
+  if (!plugIn()) return 1;
 
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
@@ -392,8 +410,30 @@ int main(int argc, char** argv) {
   Clock::time_point lastInput = Clock::now();
   constexpr auto kPartialFrameTimeout = std::chrono::milliseconds(200);
   long writes = 0;
+  Clock::time_point replugAt{};  // while unplugged (master < 0): when the adapter is back
   while (!gStop) {
     const auto now = Clock::now();
+    if (master < 0) {
+      // Unplugged: nothing to read or write until the adapter is back.
+      if (now >= replugAt) {
+        if (!plugIn()) break;
+        radio.Replug();
+        wireFree = Clock::now();
+        if (radio.journal) radio.journal("cable=plugged device=" + device);
+        continue;
+      }
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(replugAt - now).count();
+      timespec wait{static_cast<time_t>(ns / 1'000'000'000LL),
+                    static_cast<long>(ns % 1'000'000'000LL)};
+      ::ppoll(nullptr, 0, &wait, nullptr);
+      continue;
+    }
+    if (radio.Pulled() && replugAfterMs >= 0 && pending.empty()) {
+      unplug();
+      replugAt = now + std::chrono::milliseconds(replugAfterMs);
+      if (radio.journal) radio.journal("cable=pulled device=gone");
+      continue;
+    }
     while (!pending.empty() && pending.front().at <= now) {
       const auto late = now - pending.front().at;
       lateTotal += late;
@@ -479,7 +519,9 @@ int main(int argc, char** argv) {
   if (!savePath.empty()) SaveMemory(savePath, radio.Memory());
   if (!linkPath.empty()) ::unlink(linkPath.c_str());
   if (journal) std::fclose(journal);
-  ::close(slave);
-  ::close(master);
+  if (master >= 0) {
+    ::close(slave);
+    ::close(master);
+  }
   return 0;
 }

@@ -24,6 +24,9 @@ struct AppState {
 
   // Serial port: a device name ("ttyUSB0") or a full path ("/dev/pts/3"); empty means none.
   std::string ComPort;
+  // The stored port that start-up found missing and replaced (empty: none was): the main window
+  // says so, and the port dialog keeps offering it.
+  std::string PortReplacedAtStart;
   int16_t Handshaking = 0;
   int16_t StopBit = 0;
   int16_t FactoryFres = 0;

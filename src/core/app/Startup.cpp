@@ -77,8 +77,12 @@ StartupResult Startup(Workspace& ws, const StartupOptions& options, Prompts& pro
   app.FactoryFres = SetupNumber(ReadSetupValue(app, "FactoryFres"));
 
   // 9. Port check.
-  if (!app.IsWindowsNt60)
-    app.ComPort = CheckStoredPort(app.ComPort, ports.List(), options.deviceExists);
+  app.PortReplacedAtStart.clear();
+  if (!app.IsWindowsNt60) {
+    const std::string stored = app.ComPort;
+    app.ComPort = CheckStoredPort(stored, ports.List(), options.deviceExists);
+    if (!stored.empty() && app.ComPort != stored) app.PortReplacedAtStart = stored;
+  }
 
   // 10. Write-back.
   if (app.IsFirstRun) WriteSetupValue(app, "IsFirstRun", "0");

@@ -76,6 +76,9 @@ void LinkDriver::Perform(LinkAction& a) {
     case K::FeaturesChanged:
       FeaturesChanged();
       break;
+    case K::DataReplaced:
+      DataReplaced();
+      break;
     case K::Finish:
       Finished(a.result);
       break;

@@ -47,6 +47,8 @@ class LinkDriver {
   // The password dialog's OK: store the setup key (not for a password given for one run).
   virtual void SavePassword(const std::string& /*password*/) {}
   virtual void FeaturesChanged() {}
+  // A read replaced the working data; the completion message comes next.
+  virtual void DataReplaced() {}
   virtual void Finished(LinkResult /*result*/) {}
   // Every queued action has run: the adapter may look at bytes that arrived meanwhile.
   virtual void Idle() {}

@@ -59,6 +59,8 @@ std::string_view LinkActionName(LinkAction::Kind kind) {
       return "SavePassword";
     case K::FeaturesChanged:
       return "FeaturesChanged";
+    case K::DataReplaced:
+      return "DataReplaced";
     case K::Finish:
       return "Finish";
   }
@@ -92,11 +94,13 @@ LinkActions LinkMachine::PortOpened(bool ok, std::string_view reason) {
   if (!ok) {
     std::string text = LangText(2002);
     if (!reason.empty()) text += "\n" + std::string(reason);
-    Show(std::move(text), Icon::Critical);
-    if (reopening)
-      FinishLink(false);
-    else
+    if (reopening) {
+      // The adapter may still be on its way back: the user can plug it in and try again.
+      Recover(text);
+    } else {
+      Show(std::move(text), Icon::Critical);
       NotStarted();
+    }
     return std::move(out_);
   }
   portOpen_ = true;
@@ -153,28 +157,14 @@ LinkActions LinkMachine::Answered(Answer answer) {
       SendHandshake();
       break;
     }
-    case Question::RecoveryReopen:
-      if (!retry) {
-        FinishLink(false);
-        break;
-      }
-      Emit(LinkAction::Kind::OpenPort);
-      waiting_ = Waiting::Port;
-      break;
     case Question::Recovery:
       if (!retry) {
         FinishLink(false);
         break;
       }
-      ResetRetries();
-      Reconnect();
-      break;
-    case Question::ReconnectRecovery:
-      if (!retry) {
-        FinishLink(false);
-        break;
-      }
-      SendClosing();
+      // Opened again by its path: a pulled adapter that is back may be another device now.
+      Emit(LinkAction::Kind::OpenPort);
+      waiting_ = Waiting::Port;
       break;
     case Question::None:
       break;
@@ -209,7 +199,16 @@ LinkActions LinkMachine::Cancel() {
     Emit(LinkAction::Kind::ClosePort);
     portOpen_ = false;
     NotStarted();
+  } else if (portOpen_ && step_ != LinkStep::Closing && step_ != LinkStep::Reconnect &&
+             step_ != LinkStep::Cancelling) {
+    // The radio stays in programming mode until it gets the closing frame.
+    Emit(LinkAction::Kind::StopTimer);
+    timerArmed_ = false;
+    question_ = Question::None;
+    step_ = LinkStep::Cancelling;
+    SendClosing();
   } else {
+    // The closing frame is out already, or the port is closed (a question about it was open).
     FinishLink(false);
   }
   return std::move(out_);
@@ -330,6 +329,12 @@ LinkActions LinkMachine::Received(ConstBytes buffer) {
       if (kind == ReplyKind::Acknowledge) {
         accept();
         Advance();
+      }
+      break;
+    case LinkStep::Cancelling:
+      if (kind == ReplyKind::Acknowledge) {
+        accept();
+        FinishLink(false);
       }
       break;
     case LinkStep::Idle:
@@ -531,6 +536,7 @@ void LinkMachine::Advance() {
     case LinkStep::Reconnect:
       SendHandshake();
       break;
+    case LinkStep::Cancelling:
     case LinkStep::Idle:
       break;
   }
@@ -552,21 +558,21 @@ void LinkMachine::OnTimeoutOfStep() {
       if (mode_ == CommMode::InfoRead)
         FinishLink(false);
       else
-        Recover(true);
+        Recover();
       return;
     case LinkStep::Identify:
       if (retry(identifyTries_, &LinkMachine::SendIdentRequest)) return;
       if (mode_ == CommMode::InfoRead)
         FinishLink(false);
       else
-        Recover(true);
+        Recover();
       return;
     case LinkStep::PasswordCheck:
       if (retry(passwordTries_, &LinkMachine::SendPasswordRead)) return;
       if (mode_ == CommMode::InfoRead)
         FinishLink(false);
       else
-        Recover(false);
+        Recover();
       return;
     case LinkStep::Transfer: {
       const int index = BlockIndex(blockAddress_);
@@ -581,30 +587,36 @@ void LinkMachine::OnTimeoutOfStep() {
       if (mode_ == CommMode::InfoRead)
         FinishLink(false);
       else
-        Recover(false);
+        Recover();
       return;
     }
     case LinkStep::Reconnect:
-      Ask(LangText(2003), Icon::Warning, Buttons::RetryCancel, Question::ReconnectRecovery);
+      Recover();
       return;
     case LinkStep::Closing:
       // A radio that does not acknowledge the final closing frame has all the data already.
       FinishLink(true);
+      return;
+    case LinkStep::Cancelling:
+      FinishLink(false);
       return;
     case LinkStep::Idle:
       return;
   }
 }
 
-void LinkMachine::Recover(bool closePort) {
+void LinkMachine::Recover(std::string_view why) {
+  // Every try closes the port and opens it again by its path: an adapter that was pulled and
+  // plugged in again is a new device, which the old handle never reaches.
   Emit(LinkAction::Kind::StopTimer);
   timerArmed_ = false;
-  if (closePort) {
+  if (portOpen_) {
     Emit(LinkAction::Kind::ClosePort);
     portOpen_ = false;
   }
-  Ask(LangText(2003), Icon::Warning, Buttons::RetryCancel,
-      closePort ? Question::RecoveryReopen : Question::Recovery);
+  std::string text = LangText(2003);
+  if (!why.empty()) text += "\n\n" + std::string(why);
+  Ask(std::move(text), Icon::Warning, Buttons::RetryCancel, Question::Recovery);
 }
 
 void LinkMachine::FinishLink(bool succeeded) {
@@ -631,6 +643,8 @@ void LinkMachine::FinishLink(bool succeeded) {
     ws_.Untitled = true;
     ws_.CurrentFileName = "new.dat";
     CopyWorkingToSaved(ws_);
+    // The window shows the new data before anything is said about them.
+    Emit(LinkAction::Kind::DataReplaced);
     for (auto& m : collected.shown) Show(std::move(m.text), m.icon);
     Show(LangText(2004), Icon::Information);
   } else if (mode_ == CommMode::Write) {

@@ -23,6 +23,8 @@
 //                  to PasswordEntered() (nullopt for Cancel)
 //   SavePassword   store `text` as the setup key "ProgramPassWord" (the dialog's OK)
 //   FeaturesChanged the identification switched a feature flag on: show the menus and tree
+//   DataReplaced   a read has just replaced the working data: redraw the tree, the list and
+//                  the caption now, before the completion message that follows
 //   Finish         the link is over; `result` says how
 //
 // The question before a read when the data are modified (key 9001 and Save) belongs to the
@@ -41,7 +43,18 @@
 
 namespace kvx {
 
-enum class LinkStep { Idle, Handshake, Identify, PasswordCheck, Transfer, Reconnect, Closing };
+// Cancelling: the user gave up and the closing frame is out, so that the radio leaves its
+// programming mode; its answer (or the time-out) ends the link as failed.
+enum class LinkStep {
+  Idle,
+  Handshake,
+  Identify,
+  PasswordCheck,
+  Transfer,
+  Reconnect,
+  Closing,
+  Cancelling
+};
 
 enum class LinkResult {
   Running,
@@ -66,6 +79,7 @@ struct LinkAction {
     AskPassword,
     SavePassword,
     FeaturesChanged,
+    DataReplaced,
     Finish,
   };
   LinkAction() = default;
@@ -101,7 +115,9 @@ class LinkMachine {
   LinkActions Answered(Answer answer);
   // The answer to AskPassword: the text entered, or nullopt for Cancel.
   LinkActions PasswordEntered(std::optional<std::string> password);
-  // The user gave up (the progress window's cancel, the CLI interrupted): ends as failed.
+  // The user gave up (the progress window's cancel, the CLI interrupted): ends as failed. When
+  // the port is open and the radio is in programming mode, the closing frame goes out first
+  // and the link ends at its answer or its time-out.
   LinkActions Cancel();
 
   CommMode Mode() const { return mode_; }
@@ -131,7 +147,7 @@ class LinkMachine {
   int PercentAt(uint16_t address) const;
 
  private:
-  enum class Question { None, Confirm, RecoveryReopen, Recovery, ReconnectRecovery };
+  enum class Question { None, Confirm, Recovery };
 
   void OpenLink(CommMode mode);
   void ResetRetries();
@@ -149,7 +165,8 @@ class LinkMachine {
   void ReportProgress();
   void Advance();
   void OnTimeoutOfStep();
-  void Recover(bool closePort);
+  // The recovery question 2003 with the port closed; Retry opens it again by its path.
+  void Recover(std::string_view why = {});
   void FinishLink(bool succeeded);
   void NotStarted();
   void Ask(std::string text, Icon icon, Buttons buttons, Question q);

@@ -1,12 +1,15 @@
 #include "ui/link/FrmComSet.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app/Ports.h"
 #include "core/app/SetupFile.h"
@@ -16,6 +19,10 @@
 #include "ui/common/UiText.h"
 
 namespace kvx {
+
+namespace {
+constexpr int kPortBoxCharacters = 64;
+}  // namespace
 
 FrmComSet::FrmComSet(Workspace& ws, PortEnumerator& ports, QWidget* parent)
     : QDialog(parent), ws_(ws), ports_(ports) {
@@ -28,10 +35,16 @@ FrmComSet::FrmComSet(Workspace& ws, PortEnumerator& ports, QWidget* parent)
   Combo1_->setObjectName("Combo1");
   Combo1_->setEditable(true);
   Combo1_->setInsertPolicy(QComboBox::NoInsert);
-  Combo1_->setMinimumContentsLength(18);
-  if (Combo1_->lineEdit()) {
-    InstallTextBoxFilter(Combo1_->lineEdit());
-    SuppressTextMenu(Combo1_->lineEdit());
+  // Wide enough for a /dev/serial/by-id/... path (they run to 60 characters and more).
+  Combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Combo1_->setMinimumContentsLength(kPortBoxCharacters);
+  if (QLineEdit* edit = Combo1_->lineEdit()) {
+    InstallTextBoxFilter(edit);
+    SuppressTextMenu(edit);
+    // Installed after the text-box filter, so it sees Enter first.
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { typed_ = Trim(U8(text)); });
   }
   Fill(ws.app.ComPort);
 
@@ -49,6 +62,7 @@ FrmComSet::FrmComSet(Workspace& ws, PortEnumerator& ports, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(grid);
   outer->addLayout(OkCancelRow(this, &ok, &cancel));
+  CommandOK_ = ok;
   connect(ok, &QPushButton::clicked, this, &FrmComSet::OnOk);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   LocalizeOkCancel(this, lang);
@@ -64,12 +78,21 @@ void FrmComSet::Fill(const std::string& wanted) {
     if (!p.description.empty())
       Combo1_->setItemData(Combo1_->count() - 1, Q(p.description), Qt::ToolTipRole);
   }
+  // Offered besides the ports listed: the port start-up found missing (one click brings it
+  // back when the adapter is in again) and what the user typed.
+  for (const std::string& extra : {ws_.app.PortReplacedAtStart, typed_})
+    if (!extra.empty() && Combo1_->findText(Q(extra)) < 0) Combo1_->addItem(Q(extra));
   int index = Combo1_->findText(Q(wanted));
   // A device path the system does not enumerate (a pseudo-terminal) stays offered.
   if (index < 0 && !wanted.empty() && wanted.front() == '/') {
     Combo1_->addItem(Q(wanted));
     index = Combo1_->count() - 1;
   }
+  // The open list shows long entries whole.
+  int widest = 0;
+  for (int i = 0; i < Combo1_->count(); ++i)
+    widest = std::max(widest, Combo1_->fontMetrics().horizontalAdvance(Combo1_->itemText(i)));
+  Combo1_->view()->setMinimumWidth(widest + 4 * Combo1_->fontMetrics().averageCharWidth());
   if (Combo1_->count() == 0)
     Combo1_->setCurrentIndex(-1);
   else
@@ -83,6 +106,19 @@ void FrmComSet::RefreshPorts() {
       Combo1_->findText(Combo1_->currentText()) < 0)
     return;
   Fill(U8(Combo1_->currentText()));
+}
+
+bool FrmComSet::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == Combo1_->lineEdit()) {
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && !Combo1_->view()->isVisible()) {
+      // The next control is OK; Enter there accepts.
+      CommandOK_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void FrmComSet::OnOk() {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/lang/LanguageTable.h"
@@ -33,9 +34,20 @@ FrmProgress::FrmProgress(const LanguageTable& lang, std::string_view title, QWid
   row->addSpacing(6);
   row->addWidget(Label2_);
   row->addStretch(1);
+  CommandCancel_ = new QPushButton(this);
+  CommandCancel_->setObjectName("CommandCancel");
+  CommandCancel_->setAutoDefault(false);
+  connect(CommandCancel_, &QPushButton::clicked, this, &FrmProgress::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(CommandCancel_);
+  buttons->addStretch(1);
+
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(row);
   outer->addWidget(ProgressBar1_);
+  outer->addLayout(buttons);
+  LocalizeOkCancel(this, lang);
   ApplyLanguageToForm(this, lang);
   setMinimumWidth(380);
 }
@@ -61,8 +73,10 @@ void FrmProgress::CloseByLink() {
 }
 
 void FrmProgress::reject() {
-  // Escape asks the link to stop; the link closes the window when it has ended.
+  // Cancel and Escape ask the link to stop; the link closes the window when it has ended (the
+  // closing frame to the radio first). A second request ends it at once.
   if (!closingByLink_) {
+    CommandCancel_->setEnabled(false);
     emit cancelRequested();
     return;
   }

@@ -1,12 +1,13 @@
 #pragma once
 // The progress window of a read or write: the transfer's title, "Completion percentage:"
-// beside the percentage text, and a bar from 0 to 100. Modal while it is shown; the link
-// closes it.
+// beside the percentage text, a bar from 0 to 100 and a Cancel button. Modal while it is
+// shown; the link closes it. Cancel, Escape and the title bar's close ask the link to stop.
 #include <QDialog>
 #include <string_view>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace kvx {
 
@@ -23,7 +24,8 @@ class FrmProgress : public QDialog {
   QString PercentText() const;
 
  signals:
-  // The user closed the window (Escape or the title bar): the driver cancels the link.
+  // The user gave up (Cancel, Escape or the title bar): the driver cancels the link, which
+  // closes the window when it has ended.
   void cancelRequested();
 
  protected:
@@ -33,6 +35,7 @@ class FrmProgress : public QDialog {
   QLabel* Label1_ = nullptr;
   QLabel* Label2_ = nullptr;
   QProgressBar* ProgressBar1_ = nullptr;
+  QPushButton* CommandCancel_ = nullptr;
   bool closingByLink_ = false;
 
  public:

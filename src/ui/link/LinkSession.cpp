@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
 #include "platform/SerialLink.h"
 #include "ui/files/BackupCommands.h"
@@ -42,31 +43,35 @@ LinkResult LinkSession::Run(CommMode mode) {
     main_.UpdateFeatureMenus();
     main_.LoadShowTree();
   };
+  // The read's data are on the screen before its completion message.
+  options.dataReplaced = [this] {
+    main_.UpdateFeatureMenus();
+    main_.LoadShowTree();
+    main_.ShowListByData();
+  };
 
   running_ = true;
+  radioModel_.clear();
   int radioBand = ws.app.BandCode;
   const LinkResult result = RunLink(ws, prompts, mode, std::move(options), [&](SerialLink& link) {
     link_ = &link;
     BackupAroundLink(ws, mode, link, &main_);
     if (progress_)
       QObject::connect(progress_, &FrmProgress::cancelRequested, &link, &SerialLink::cancel);
-    QObject::connect(&link, &SerialLink::finished, &link, [&radioBand, &link] {
-      if (link.machine().HaveIdentity()) radioBand = link.machine().Identity().bandCode;
+    QObject::connect(&link, &SerialLink::finished, &link, [this, &radioBand, &link] {
+      if (!link.machine().HaveIdentity()) return;
+      const RadioIdentity& radio = link.machine().Identity();
+      radioBand = radio.bandCode;
+      radioModel_ = DisplayModelName(radio.model, radio.bandCode);
     });
   });
   link_ = nullptr;
   running_ = false;
   CloseProgress();
 
-  if (result == LinkResult::Succeeded) {
-    if (mode == CommMode::Read) {
-      main_.UpdateFeatureMenus();
-      main_.LoadShowTree();
-      main_.ShowListByData();
-    } else if (mode == CommMode::InfoRead) {
-      FrmEMG window(ws.lang, ws.radioInfo, radioBand, &main_.window());
-      main_.RunDialog(window);
-    }
+  if (result == LinkResult::Succeeded && mode == CommMode::InfoRead) {
+    FrmEMG window(ws.lang, ws.radioInfo, radioBand, &main_.window());
+    main_.RunDialog(window);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 // reported, the radio information window).
 #include <QPointer>
 #include <functional>
+#include <string>
 
 #include "core/link/Identity.h"
 #include "core/link/LinkMachine.h"
@@ -23,6 +24,9 @@ class LinkSession {
   // Runs one whole link and returns when it has ended.
   LinkResult Run(CommMode mode);
   bool Running() const { return running_; }
+  // The model name of the radio of the last link, as the user knows it ("KV-540"); empty when
+  // it did not identify itself.
+  const std::string& RadioModel() const { return radioModel_; }
 
   // The progress window while it is shown (tests look at it).
   FrmProgress* Progress() const;
@@ -38,6 +42,7 @@ class LinkSession {
   QPointer<FrmProgress> progress_;
   SerialLink* link_ = nullptr;
   bool running_ = false;
+  std::string radioModel_;
 };
 
 }  // namespace kvx

@@ -16,10 +16,21 @@ namespace {
 const QColor kHeadColour(0, 0, 155);
 const QColor kLabelColour(0, 0, 255);
 const QColor kEvenRowColour(250, 250, 240);
+const QColor kOutsideBandColour(255, 218, 208);
+const QColor kOutsideBandText(170, 0, 0);
+
+bool SameFit(const BandFit& a, const BandFit& b) {
+  return a.rxOutside == b.rxOutside && a.txOutside == b.txOutside;
+}
 }  // namespace
 
 ChannelGridModel::ChannelGridModel(const Workspace& ws, Prompts* prompts, QObject* parent)
-    : QAbstractTableModel(parent), ws_(ws), prompts_(prompts), cells_(kRows), labels_(kRows) {}
+    : QAbstractTableModel(parent),
+      ws_(ws),
+      prompts_(prompts),
+      cells_(kRows),
+      fits_(kRows),
+      labels_(kRows) {}
 
 int ChannelGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kRows;
@@ -38,9 +49,18 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
       return int(Qt::AlignCenter);
     case Qt::BackgroundRole: {
       const int gridRow = index.row() + 1;
+      if (fits_[index.row()].Outside()) return QBrush(kOutsideBandColour);
       if (gridRow % 2 == 0) return QBrush(kEvenRowColour);
       return {};
     }
+    case Qt::ForegroundRole: {
+      const BandFit& fit = fits_[index.row()];
+      if ((index.column() == 0 && fit.rxOutside) || (index.column() == 1 && fit.txOutside))
+        return QBrush(kOutsideBandText);
+      return {};
+    }
+    case Qt::ToolTipRole:
+      return BandToolTip(index.row() + 1);
     default:
       return {};
   }
@@ -150,17 +170,23 @@ void ChannelGridModel::ShowListByData() {
   const auto oldCells = std::move(cells_);
   LoadShowList();
   RefreshLabels();
+  const auto oldFits = std::move(fits_);
   cells_.assign(kRows, RowTexts{});
+  fits_.assign(kRows, BandFit{});
   for (const ChannelRecord& c : ws_.channels.Used())
-    if (c.Number >= 1 && c.Number <= kRows) cells_[c.Number - 1] = TextsOf(c);
+    if (c.Number >= 1 && c.Number <= kRows) {
+      cells_[c.Number - 1] = TextsOf(c);
+      fits_[c.Number - 1] = ChannelBandFit(c, ws_.app);
+    }
 
   int first = kRows, last = -1;
   for (int r = 0; r < kRows; ++r)
-    if (r >= static_cast<int>(oldCells.size()) || cells_[r] != oldCells[r]) {
+    if (r >= static_cast<int>(oldCells.size()) || cells_[r] != oldCells[r] ||
+        r >= static_cast<int>(oldFits.size()) || !SameFit(fits_[r], oldFits[r])) {
       first = std::min(first, r);
       last = r;
     }
-  if (last >= 0) emit dataChanged(index(first, 0), index(last, kColumns - 1), {Qt::DisplayRole});
+  if (last >= 0) emit dataChanged(index(first, 0), index(last, kColumns - 1));
   if (heads_ != oldHeads || labelHead_ != oldLabelHead)
     emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
   if (labels_ != oldLabels) emit headerDataChanged(Qt::Vertical, 0, kRows - 1);
@@ -170,7 +196,30 @@ void ChannelGridModel::ReShowGrid(int row) {
   if (row < 1 || row > kRows) return;
   const ChannelRecord* c = ws_.channels.Find(row);
   cells_[row - 1] = c ? TextsOf(*c) : RowTexts{};
-  emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1), {Qt::DisplayRole});
+  fits_[row - 1] = c ? ChannelBandFit(*c, ws_.app) : BandFit{};
+  emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
+}
+
+BandFit ChannelGridModel::RowBandFit(int row) const {
+  if (row < 1 || row > kRows) return {};
+  return fits_[row - 1];
+}
+
+std::vector<int> ChannelGridModel::RowsOutsideBand() const {
+  std::vector<int> rows;
+  for (int r = 1; r <= kRows; ++r)
+    if (fits_[r - 1].Outside() && !RowHidden(r)) rows.push_back(r);
+  return rows;
+}
+
+QString ChannelGridModel::BandToolTip(int row) const {
+  const BandFit fit = RowBandFit(row);
+  if (!fit.Outside()) return {};
+  const QString band = Q(ws_.app.BandText);
+  QStringList lines;
+  if (fit.rxOutside) lines << Q(ws_.lang.GetLangText(9222)).arg(band);
+  if (fit.txOutside) lines << Q(ws_.lang.GetLangText(9223)).arg(band);
+  return lines.join(u'\n');
 }
 
 QString ChannelGridModel::CellText(int row, int column) const {

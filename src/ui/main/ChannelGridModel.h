@@ -2,11 +2,15 @@
 // The channel list of the main window as a table model over the working ChannelList: one row
 // per channel number 1-204, the grid's columns 1-10 as model columns 0-9 (column 0, the row
 // labels, is the vertical header). Cell texts are derived only from the list: a full redraw
-// resets the model, a one-row redraw changes that row.
+// resets the model, a one-row redraw changes that row. A channel whose receive or transmit
+// frequency lies outside the band of the data (pasted from a data set of another band) is
+// coloured, with a tool tip naming the band.
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
 #include <vector>
+
+#include "core/image/ChannelBand.h"
 
 namespace kvx {
 
@@ -40,6 +44,12 @@ class ChannelGridModel : public QAbstractTableModel {
   // Channel number 200 is not shown for "KV-520".
   bool RowHidden(int row) const;
   bool Kv520() const { return kv520_; }
+  // Whether channel `row` (1-204) lies outside the band, as last drawn.
+  BandFit RowBandFit(int row) const;
+  // The rows drawn as outside the band, in order.
+  std::vector<int> RowsOutsideBand() const;
+  // The tool tip of such a row (empty for a row in the band).
+  QString BandToolTip(int row) const;
 
   // The channel number whose row label is `label` (case ignored, blanks trimmed); 0 when no
   // shown row has it.
@@ -60,6 +70,7 @@ class ChannelGridModel : public QAbstractTableModel {
   const Workspace& ws_;
   Prompts* prompts_;
   std::vector<RowTexts> cells_;
+  std::vector<BandFit> fits_;
   std::array<QString, kColumns> heads_;
   QString labelHead_;
   std::vector<QString> labels_;

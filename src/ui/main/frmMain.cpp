@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -82,6 +83,40 @@ QIcon GlyphIcon(const QString& text, const QColor& colour) {
   return QIcon(pm);
 }
 
+// A new sheet: a white page with a turned corner and a green plus, drawn in full colour (the
+// style's plain file picture reads as a disabled button beside the others).
+QIcon NewFileIcon(const QColor& ink) {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath page;
+  page.moveTo(4.5, 1.5);
+  page.lineTo(14.5, 1.5);
+  page.lineTo(19.5, 6.5);
+  page.lineTo(19.5, 22.5);
+  page.lineTo(4.5, 22.5);
+  page.closeSubpath();
+  p.setPen(QPen(ink, 1.4));
+  p.setBrush(Qt::white);
+  p.drawPath(page);
+  QPainterPath corner;
+  corner.moveTo(14.5, 1.5);
+  corner.lineTo(14.5, 6.5);
+  corner.lineTo(19.5, 6.5);
+  p.setBrush(QColor(205, 215, 240));
+  p.drawPath(corner);
+  p.setPen(QPen(QColor(150, 160, 190), 1.0));
+  for (double y : {10.5, 13.5, 16.5}) p.drawLine(QPointF(7, y), QPointF(13, y));
+  p.setPen(QPen(QColor(255, 255, 255), 1.2));
+  p.setBrush(QColor(30, 150, 50));
+  p.drawEllipse(QPointF(17, 17), 6, 6);
+  p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(17, 13.8), QPointF(17, 20.2));
+  p.drawLine(QPointF(13.8, 17), QPointF(20.2, 17));
+  return QIcon(pm);
+}
+
 // The undo (a hook bending back to the left) and redo (to the right) pictures.
 QIcon TurnArrowIcon(bool redo, const QColor& colour) {
   QPixmap pm(24, 24);
@@ -106,6 +141,18 @@ QIcon TurnArrowIcon(bool redo, const QColor& colour) {
   p.setBrush(colour);
   p.drawPath(head);
   return QIcon(pm);
+}
+
+// A menu text as plain words: no mnemonic ("&New", "新建(&N)") and no trailing "...".
+QString PlainMenuText(QString t) {
+  static const QRegularExpression accel(QStringLiteral("\\(&[^)]\\)"));
+  t.remove(accel);
+  t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  t.remove(QLatin1Char('&'));
+  t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  if (t.endsWith(QStringLiteral("..."))) t.chop(3);
+  if (t.endsWith(QChar(0x2026))) t.chop(1);
+  return t.trimmed();
 }
 
 // No undo step is recorded while a command that starts a new history runs.
@@ -133,6 +180,12 @@ frmMain::frmMain(Workspace& ws, Prompts& prompts, PortEnumerator& ports, QWidget
   auto* status = new QStatusBar(this);
   status->setObjectName("sbStatusBar");
   setStatusBar(status);
+  // What the last command did; a passing note (ShowStatus) covers it for a few seconds.
+  lastCommand_ = new QLabel(status);
+  lastCommand_->setObjectName("sbLastCommand");
+  lastCommand_->setTextFormat(Qt::PlainText);
+  lastCommand_->setMinimumWidth(1);
+  status->addWidget(lastCommand_, 1);
 
   // Load, in order: menu visibility, localisation and check marks, position, the grid's
   // columns, then the tree and the channel list.
@@ -145,6 +198,7 @@ frmMain::frmMain(Workspace& ws, Prompts& prompts, PortEnumerator& ports, QWidget
   LoadShowTree();
   ShowListByData();
   UpdateUndoActions();
+  ReportReplacedPort();
   // The keys go to the channel list, not to the find box that comes first in the window.
   MSFlexGrid1_->setFocus();
 }
@@ -155,7 +209,7 @@ int frmMain::RunDialog(QDialog& dialog) {
   // A change made before the dialog is a step of its own.
   RecordUndoStep();
   const int result = RunModal(dialogRunner, dialog);
-  RecordUndoStep();
+  if (RecordUndoStep()) ReportDone(Q(ws_.lang.GetLangText(9218)).arg(dialog.windowTitle()));
   return result;
 }
 
@@ -277,7 +331,8 @@ void frmMain::BuildToolBar() {
     tbToolBar_->addAction(a);
     return a;
   };
-  key("TNewFile", st->standardIcon(QStyle::SP_FileIcon), &frmMain::mnuFileNew_Click);
+  const QColor ink(0, 0, 155);
+  key("TNewFile", NewFileIcon(ink), &frmMain::mnuFileNew_Click);
   key("TOpenFile", st->standardIcon(QStyle::SP_DialogOpenButton), &frmMain::mnuFileOpen_Click);
   key("TSaveFile", st->standardIcon(QStyle::SP_DialogSaveButton), &frmMain::mnuFileSave_Click);
   tbToolBar_->addSeparator();
@@ -287,7 +342,6 @@ void frmMain::BuildToolBar() {
   tbToolBar_->addSeparator();
   key("TAbout", st->standardIcon(QStyle::SP_MessageBoxInformation), &frmMain::MnuHelpAbout_Click);
   tbToolBar_->addSeparator();
-  const QColor ink(0, 0, 155);
   key("CHCut", GlyphIcon("X", ink), &frmMain::MnuCHCut_Click);
   key("CHCopy", GlyphIcon("C", ink), &frmMain::MnuCHCopy_Click);
   key("CHPaste", GlyphIcon("V", ink), &frmMain::MnuCHPaste_Click);
@@ -411,19 +465,10 @@ void frmMain::Localize() {
   set("MnuHelpAutoTest", L.GetLangText(1053));
 
   // Menu texts carry mnemonics ("&New", "新建(&N)", "Save &As..."); a tool tip shows them plain.
-  auto plain = [](QString t) {
-    static const QRegularExpression accel(QStringLiteral("\\(&[^)]\\)"));
-    t.remove(accel);
-    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    t.remove(QLatin1Char('&'));
-    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    if (t.endsWith(QStringLiteral("..."))) t.chop(3);
-    return t.trimmed();
-  };
-  auto tip = [this, &plain](const char* name, const std::string& text) {
+  auto tip = [this](const char* name, const std::string& text) {
     for (QAction* a : tbToolBar_->actions())
       if (a->objectName() == name) {
-        a->setToolTip(plain(Q(text)));
+        a->setToolTip(PlainMenuText(Q(text)));
         a->setText(Q(text));
       }
   };
@@ -556,16 +601,33 @@ void frmMain::SetCHEdit(std::string_view command, int gridIndex) {
   const QModelIndex current = MSFlexGrid1_->currentIndex();
   if (!current.isValid()) return;
   RecordUndoStep();
-  if (!MultiRowCommand(command)) {
+  std::vector<int> done;
+  if (!MultiRowCommand(command, done)) {
     const int row = current.row() + 1;
     // A copy or cut of one row replaces the rows copied together.
     if (command == "C" || command == "X") rowsClipboard_.rows.clear();
-    if (ChannelCommand(ws_.channels, clipboard_, command, row)) ReShowGrid(0, row);
+    if (ChannelCommand(ws_.channels, clipboard_, command, row)) {
+      ReShowGrid(0, row);
+      done.push_back(row);
+    } else if (command == "C") {
+      done.push_back(row);
+    }
   }
-  RecordUndoStep();
+  const bool changed = RecordUndoStep();
+  if (done.empty()) return;
+  const QString count = QString::number(done.size());
+  const LanguageTable& L = ws_.lang;
+  if (command == "C")
+    ReportDone(Q(L.GetLangText(9208)).arg(count));
+  else if (command == "X")
+    ReportDone(Q(L.GetLangText(9209)).arg(count));
+  else if (command == "D" && changed)
+    ReportDone(Q(L.GetLangText(9210)).arg(count));
+  else if (command == "V")
+    ReportDone(Q(L.GetLangText(9207)).arg(count) + OutsideBandNote(done));
 }
 
-bool frmMain::MultiRowCommand(std::string_view command) {
+bool frmMain::MultiRowCommand(std::string_view command, std::vector<int>& done) {
   const LanguageTable& L = ws_.lang;
   if (command == "V") {
     // Rows copied together are pasted from the current row on, onto the rows shown.
@@ -579,6 +641,7 @@ bool frmMain::MultiRowCommand(std::string_view command) {
       case PasteRowsResult::Pasted:
         RedrawRows(targets);
         SelectRows(targets.front(), targets.back());
+        done = targets;
         break;
       case PasteRowsResult::PastLastRow:
         prompts_.Message(U8(Q(L.GetLangText(1093)).arg(rowsClipboard_.rows.size())), Icon::Warning,
@@ -603,6 +666,7 @@ bool frmMain::MultiRowCommand(std::string_view command) {
     DeleteRows(ws_.channels, rows);
     RedrawRows(rows);
   }
+  done = rows;
   return true;
 }
 
@@ -636,9 +700,10 @@ void frmMain::SelectRows(int first, int last) {
 
 // --- Undo history.
 
-void frmMain::RecordUndoStep() {
-  if (undoPaused_ == 0) undo_.Record(ws_);
+bool frmMain::RecordUndoStep() {
+  const bool recorded = undoPaused_ == 0 && undo_.Record(ws_);
   UpdateUndoActions();
+  return recorded;
 }
 
 void frmMain::ClearUndoHistory() {
@@ -656,12 +721,18 @@ void frmMain::UpdateUndoActions() {
 }
 
 void frmMain::mnuEditUndo_Click() {
-  if (undoPaused_ == 0 && undo_.Undo(ws_)) RedrawKeepingPlace();
+  if (undoPaused_ == 0 && undo_.Undo(ws_)) {
+    RedrawKeepingPlace();
+    ReportDone(Q(ws_.lang.GetLangText(9212)));
+  }
   UpdateUndoActions();
 }
 
 void frmMain::mnuEditRedo_Click() {
-  if (undoPaused_ == 0 && undo_.Redo(ws_)) RedrawKeepingPlace();
+  if (undoPaused_ == 0 && undo_.Redo(ws_)) {
+    RedrawKeepingPlace();
+    ReportDone(Q(ws_.lang.GetLangText(9213)));
+  }
   UpdateUndoActions();
 }
 
@@ -694,7 +765,7 @@ void frmMain::MnuCHBulkEdit_Click() {
   DlgBulkEdit dialog(ws_, channels, this);
   if (RunDialog(dialog) != QDialog::Accepted) return;
   RedrawRows(ApplyBulkEdit(ws_.channels, rows, dialog.Edit(), ws_.app.Features));
-  RecordUndoStep();
+  if (RecordUndoStep()) ReportDone(Q(ws_.lang.GetLangText(9218)).arg(dialog.windowTitle()));
 }
 
 void frmMain::MnuCHGoTo_Click() {
@@ -739,6 +810,42 @@ void frmMain::ShowStatus(const QString& text) {
   statusBar()->showMessage(text, 8000);
 }
 
+void frmMain::ReportDone(const QString& text) {
+  // A passing note would hide it: the last command is what the bar shows now.
+  statusBar()->clearMessage();
+  lastCommand_->setText(text);
+  lastCommand_->setToolTip(text);
+}
+
+QString frmMain::LastCommandText() const {
+  return lastCommand_->text();
+}
+
+QString frmMain::OutsideBandNote(const std::vector<int>& rows) const {
+  int outside = 0;
+  for (int r : rows)
+    if (model_->RowBandFit(r).Outside() && !model_->RowHidden(r)) ++outside;
+  if (outside == 0) return {};
+  return QStringLiteral(" \u2014 ") +
+         Q(ws_.lang.GetLangText(9211)).arg(Q(ws_.app.BandText)).arg(outside);
+}
+
+QString frmMain::OutsideBandNote() const {
+  return OutsideBandNote(model_->RowsOutsideBand());
+}
+
+void frmMain::ReportReplacedPort() {
+  const std::string& missing = ws_.app.PortReplacedAtStart;
+  if (missing.empty()) return;
+  const LanguageTable& L = ws_.lang;
+  const QString where =
+      PlainMenuText(Q(L.GetLangText(1030))) + " \u203A " + PlainMenuText(Q(L.GetLangText(1031)));
+  if (ws_.app.ComPort.empty())
+    ReportDone(Q(L.GetLangText(9216)).arg(Q(missing), where));
+  else
+    ReportDone(Q(L.GetLangText(9215)).arg(Q(missing), Q(ws_.app.ComPort), where));
+}
+
 void frmMain::MSFlexGrid1_DblClick(int gridIndex) {
   if (gridIndex != 0) return;
   const QModelIndex current = MSFlexGrid1_->currentIndex();
@@ -751,7 +858,10 @@ void frmMain::MSFlexGrid1_DblClick(int gridIndex) {
   FrmCHEdit dialog(
       ws_, prompts_, [this](int n) { ReShowGrid(0, n); }, this);
   // Each channel stored (OK, Previous, Next) is an undo step.
-  dialog.SetAfterStore([this](int) { RecordUndoStep(); });
+  dialog.SetAfterStore([this](int n) {
+    if (RecordUndoStep())
+      ReportDone(Q(ws_.lang.GetLangText(9219)).arg(model_->CellText(n, 0)) + OutsideBandNote({n}));
+  });
   RunDialog(dialog);
 }
 
@@ -813,8 +923,8 @@ void frmMain::AfterDataChanged() {
 
 // --- File menu.
 
-// New, Open, a read and a band change start a new undo history once they have replaced the
-// data; cancelled, they keep it.
+// Open, a read and a band change start a new undo history once they have replaced the data;
+// cancelled, they keep it. (New and Initialize Data are undo steps: NewData.)
 template <class Command>
 bool frmMain::Replacing(Command&& command) {
   RecordUndoStep();
@@ -830,41 +940,57 @@ bool frmMain::Replacing(Command&& command) {
   return replaced;
 }
 
-void frmMain::mnuFileNew_Click() {
-  Replacing([this] {
-    const bool done = New(ws_, prompts_);
-    if (done) AfterDataChanged();
-    return done;
-  });
+void frmMain::NewData(bool initialise) {
+  // Right after a read the data count as saved, so New asks nothing about them: the data before
+  // it stay one Ctrl+Z away (the read's backup is kept on disk as well).
+  RecordUndoStep();
+  ws_.app.InitInProgress = initialise;
+  const bool done = New(ws_, prompts_);
+  ws_.app.InitInProgress = false;
+  if (done) {
+    AfterDataChanged();
+    const QString model = Q(DisplayModelName(ws_.app.RadioType, ws_.app.BandCode));
+    ReportDone(Q(initialise ? ws_.lang.GetLangText(9203) : ws_.lang.GetLangText(9202)).arg(model) +
+               OutsideBandNote());
+  }
+  RecordUndoStep();
   UpdateCaption();
 }
 
+void frmMain::mnuFileNew_Click() {
+  NewData(false);
+}
+
 void frmMain::mnuFileOpen_Click() {
-  Replacing([this] {
+  const bool opened = Replacing([this] {
     const OpenOther plans = PlanOpening(ws_);
     const bool done = Open(ws_, prompts_, &plans);
     if (done) AfterDataChanged();
     return done;
   });
+  if (opened)
+    ReportDone(Q(ws_.lang.GetLangText(9200)).arg(Q(ws_.CurrentFileName)) + OutsideBandNote());
   UpdateCaption();
 }
 
 void frmMain::OpenDataFile(const std::string& path) {
-  Replacing([&] {
+  const bool opened = Replacing([&] {
     const bool done = OpenDataOrPlan(ws_, prompts_, path);
     if (done) AfterDataChanged();
     return done;
   });
+  if (opened)
+    ReportDone(Q(ws_.lang.GetLangText(9200)).arg(Q(ws_.CurrentFileName)) + OutsideBandNote());
   UpdateCaption();
 }
 
 void frmMain::mnuFileSave_Click() {
-  Save(ws_, prompts_);
+  if (Save(ws_, prompts_)) ReportDone(Q(ws_.lang.GetLangText(9201)).arg(Q(ws_.CurrentFileName)));
   UpdateCaption();
 }
 
 void frmMain::mnuFileSaveAs_Click() {
-  SaveAs(ws_, prompts_);
+  if (SaveAs(ws_, prompts_)) ReportDone(Q(ws_.lang.GetLangText(9201)).arg(Q(ws_.CurrentFileName)));
   UpdateCaption();
 }
 
@@ -877,19 +1003,21 @@ void frmMain::mnuFileExit_Click() {
 }
 
 void frmMain::MnuModelInfo_Click() {
-  Replacing([this] {
+  const bool changed = Replacing([this] {
     FrmModel dialog(ws_, prompts_, this);
     RunDialog(dialog);
     if (dialog.BandChanged()) AfterDataChanged();
     return dialog.BandChanged();
   });
+  if (changed) ReportDone(Q(ws_.lang.GetLangText(9217)).arg(Q(ws_.app.BandText)));
 }
 
 // --- Settings menu.
 
 void frmMain::MnuSetCom_Click() {
   FrmComSet dialog(ws_, ports_, this);
-  RunDialog(dialog);
+  if (RunDialog(dialog) == QDialog::Accepted)
+    ReportDone(Q(ws_.lang.GetLangText(9214)).arg(Q(ws_.app.ComPort)));
 }
 
 void frmMain::MnuSetLanguage_Click() {
@@ -898,14 +1026,7 @@ void frmMain::MnuSetLanguage_Click() {
 }
 
 void frmMain::MnuSetInit_Click() {
-  Replacing([this] {
-    ws_.app.InitInProgress = true;
-    const bool done = New(ws_, prompts_);
-    ws_.app.InitInProgress = false;
-    if (done) AfterDataChanged();
-    return done;
-  });
-  UpdateCaption();
+  NewData(true);
 }
 
 // --- Programming menu.
@@ -938,10 +1059,28 @@ LinkSession& frmMain::Link() {
 
 void frmMain::RunLink(int mode) {
   // A read replaces the data; a write or the radio information leaves them.
+  LinkResult result = LinkResult::NotStarted;
   Replacing([&] {
-    const LinkResult result = Link().Run(static_cast<CommMode>(mode));
+    result = Link().Run(static_cast<CommMode>(mode));
     return mode == static_cast<int>(CommMode::Read) && result == LinkResult::Succeeded;
   });
+  const LanguageTable& L = ws_.lang;
+  const QString radio = Q(Link().RadioModel());
+  if (result == LinkResult::Succeeded) {
+    if (mode == static_cast<int>(CommMode::Read))
+      ReportDone(Q(L.GetLangText(9204)).arg(radio) + OutsideBandNote());
+    else if (mode == static_cast<int>(CommMode::Write))
+      ReportDone(Q(L.GetLangText(9205)).arg(radio));
+    else
+      ReportDone(Q(L.GetLangText(9206)).arg(radio));
+  } else if (result == LinkResult::Failed) {
+    if (mode == static_cast<int>(CommMode::Read))
+      ReportDone(Q(L.GetLangText(2006)));
+    else if (mode == static_cast<int>(CommMode::Write))
+      ReportDone(Q(L.GetLangText(2007)));
+    else
+      ReportDone(Q(L.GetLangText(2008)));
+  }
   emit linkFinished();
 }
 

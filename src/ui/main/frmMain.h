@@ -20,6 +20,7 @@
 #include "ui/main/MainWindowHost.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QTableView;
@@ -140,10 +141,12 @@ class frmMain : public QMainWindow, public MainWindowHost {
   LinkSession& Link();
 
   // --- Undo history and row selection.
-  // Records the working data as an undo step when they changed since the last step. Every
-  // command of the window does it; code that changes the data outside them calls it.
-  void RecordUndoStep();
-  // Starts a new history at the current data (New, Open, a read, a band change).
+  // Records the working data as an undo step when they changed since the last step (true when
+  // one was recorded). Every command of the window does it; code that changes the data outside
+  // them calls it.
+  bool RecordUndoStep();
+  // Starts a new history at the current data (Open, a read, a band change; New and Initialize
+  // Data are undo steps).
   void ClearUndoHistory();
   const UndoHistory& undoHistory() const { return undo_; }
   // The channel numbers of the selected rows in order (the current row when nothing is
@@ -160,6 +163,9 @@ class frmMain : public QMainWindow, public MainWindowHost {
   bool FindChannel(const QString& text, bool includeCurrent);
   // A note in the status bar for a few seconds.
   void ShowStatus(const QString& text) override;
+  // What the last command did, in the status bar until the next one ("Opened /x/a.dat").
+  void ReportDone(const QString& text);
+  QString LastCommandText() const;
 
  signals:
   // A link ended (tests wait for it).
@@ -180,11 +186,18 @@ class frmMain : public QMainWindow, public MainWindowHost {
   void UpdateCaption();
   void AfterDataChanged();
   void RunLink(int mode);
+  // New and Initialize Data: an undo step, so Ctrl+Z brings the data before them back.
+  void NewData(bool initialise);
+  // " — Channels outside the band …: n" for those of `rows` the grid marks; empty when none.
+  QString OutsideBandNote(const std::vector<int>& rows) const;
+  QString OutsideBandNote() const;
+  // The start-up note when the stored port was missing.
+  void ReportReplacedPort();
   void UpdateUndoActions();
   // Full redraw keeping the current cell and the selection.
   void RedrawKeepingPlace();
   void RedrawRows(const std::vector<int>& rows);
-  bool MultiRowCommand(std::string_view command);
+  bool MultiRowCommand(std::string_view command, std::vector<int>& done);
   template <class Command>
   bool Replacing(Command&& command);
   QAction* Entry(QMenu* menu, const char* name, void (frmMain::*handler)(),
@@ -210,6 +223,7 @@ class frmMain : public QMainWindow, public MainWindowHost {
   QToolBar* tbToolBar_ = nullptr;
   FindBar* findBar_ = nullptr;
   QTreeWidgetItem* root_ = nullptr;
+  QLabel* lastCommand_ = nullptr;
 };
 
 }  // namespace kvx

@@ -2,6 +2,7 @@
 // information window, the progress window; and the file commands and the initialisation
 // command of the main window.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +51,7 @@ class TestDialogs : public QObject {
   void programPasswordCommand();
   void portDialog();
   void portDialogEmptyList();
+  void portDialogEnterAndLongPaths();
   void radioInformationWindow();
   void progressWindow();
   void newAndInitialisation();
@@ -179,6 +181,42 @@ void TestDialogs::portDialogEmptyList() {
   QCOMPARE(ReadSetupValue(w.ws.app, "comPort"), std::string("ttyS0"));  // nothing stored
 }
 
+// Typing a device path and Enter: the focus goes to OK, Enter there accepts. The box shows a
+// long /dev/serial/by-id/... path whole, and what was typed stays offered over refreshes.
+void TestDialogs::portDialogEnterAndLongPaths() {
+  UiWorld w;
+  w.ports.ports = {{"ttyS0", ""}};
+  w.ws.app.ComPort = "ttyS0";
+  const QString path = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00";
+  FrmComSet d(w.ws, w.ports);
+  d.show();
+  d.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  auto* list = Get<QComboBox>(d, "Combo1");
+  QLineEdit* edit = list->lineEdit();
+  QVERIFY(edit);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QVERIFY(edit->hasFocus());
+  edit->selectAll();
+  QTest::keyClicks(edit, path);
+  QCOMPARE(edit->text(), path);
+  QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(path),
+           qPrintable(QString::number(edit->width())));
+  // A refresh while it is typed keeps it; so does one after the focus has left.
+  d.RefreshPorts();
+  QCOMPARE(list->currentText(), path);
+  QTest::keyClick(edit, Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), Get<QPushButton>(d, "CommandOK"));
+  QVERIFY(d.isVisible());
+  d.RefreshPorts();
+  QCOMPARE(list->currentText(), path);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QVERIFY(!d.isVisible());
+  QCOMPARE(d.result(), int(QDialog::Accepted));
+  QCOMPARE(w.ws.app.ComPort, path.toStdString());
+  QCOMPARE(ReadSetupValue(w.ws.app, "comPort"), path.toStdString());
+}
+
 void TestDialogs::radioInformationWindow() {
   for (int language : {1, 2}) {
     WorldOptions o;
@@ -220,15 +258,26 @@ void TestDialogs::progressWindow() {
   QVERIFY(!p.SetProgressValue(101));
   QCOMPARE(p.Value(), 37);
   QVERIFY(p.isModal());
-  // Escape asks the link to stop; only the link closes the window.
+  // Cancel and Escape ask the link to stop; only the link closes the window.
   p.show();
-  bool asked = false;
-  connect(&p, &FrmProgress::cancelRequested, [&] { asked = true; });
+  int asked = 0;
+  connect(&p, &FrmProgress::cancelRequested, [&] { ++asked; });
+  auto* cancel = Get<QPushButton>(p, "CommandCancel");
+  QCOMPARE(cancel->text(), Q(w.ws.lang.GetLangText(102)));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  QCOMPARE(asked, 1);
+  QVERIFY(p.isVisible());
+  QVERIFY(!cancel->isEnabled());  // asked once; Escape still ends it at once
   QTest::keyClick(&p, Qt::Key_Escape);
-  QVERIFY(asked);
+  QCOMPARE(asked, 2);
   QVERIFY(p.isVisible());
   p.CloseByLink();
   QVERIFY(!p.isVisible());
+  FrmProgress escape(w.ws.lang, w.ws.lang.BuiltIn().WriteTitle);
+  escape.show();
+  connect(&escape, &FrmProgress::cancelRequested, [&] { ++asked; });
+  QTest::keyClick(&escape, Qt::Key_Escape);
+  QCOMPARE(asked, 3);
 }
 
 void TestDialogs::newAndInitialisation() {

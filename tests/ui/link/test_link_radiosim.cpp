@@ -5,11 +5,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "core/app/BandTable.h"
 #include "support/UiWorld.h"
@@ -47,6 +53,21 @@ class Radio {
   QString path_;
 };
 
+std::vector<std::string> JournalLines(const QString& path) {
+  QFile f(path);
+  std::vector<std::string> lines;
+  if (!f.open(QIODevice::ReadOnly)) return lines;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (!l.isEmpty()) lines.push_back(l.toStdString());
+  return lines;
+}
+
+int CountLines(const std::vector<std::string>& lines, const char* what) {
+  int n = 0;
+  for (const auto& l : lines) n += l.find(what) != std::string::npos;
+  return n;
+}
+
 int TreeSize(frmMain& m) {
   return m.tree()->topLevelItem(0)->childCount() + 1;
 }
@@ -63,6 +84,11 @@ class TestLinkRadiosim : public QObject {
   void readThenWriteFromTheMainWindow();
   void silentRadioOffersRetry();
   void radioInformation();
+  void completionMessageAfterTheRedraw();
+  void cancelFromTheProgressWindow_data();
+  void cancelFromTheProgressWindow();
+  void retryReachesTheReplugged();
+  void initialiseAfterAReadIsUndone();
 };
 
 void TestLinkRadiosim::readThenWriteFromTheMainWindow() {
@@ -163,6 +189,164 @@ void TestLinkRadiosim::radioInformation() {
   QCOMPARE(band, Q(BandTextOfCode(48)));
   QVERIFY(w.prompts.shown.empty());         // no question, no message
   QCOMPARE(w.ws.app.BandCode, int16_t(3));  // the working band is not changed
+}
+
+// The read's message 2004 comes when the window already shows what was read: the grid, the
+// caption and the tree of the radio's band.
+void TestLinkRadiosim::completionMessageAfterTheRedraw() {
+  Radio radio;
+  if (!radio.Start({"--band", "0x30"})) QSKIP("kvx50-radiosim is not built");
+  UiWorld w;
+  w.ws.app.ComPort = radio.path();
+  frmMain& m = w.main();
+  m.show();
+  const QString oldCaption = m.windowTitle();
+  bool checked = false;
+  w.prompts.onShown = [&](const ScriptedPrompts::Shown& s) {
+    if (s.text != w.ws.lang.GetLangText(2004)) return;
+    checked = true;
+    QVERIFY(m.windowTitle() != oldCaption);
+    QVERIFY(m.windowTitle().contains(Q(BandTextOfCode(48))));
+    QCOMPARE(m.tree()->topLevelItem(0)->text(0), QString("KV-540"));
+    for (const ChannelRecord& c : w.ws.channels.Used())
+      QCOMPARE(m.gridModel()->CellText(c.Number, 3), QL1(c.Name.Clean()));
+    QVERIFY(!m.Link().Progress());  // the progress window is gone
+  };
+  Run(m, "mnuProRead");
+  QVERIFY(checked);
+  QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(9204)).arg("KV-540"));
+}
+
+void TestLinkRadiosim::cancelFromTheProgressWindow_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("escape");
+  QTest::newRow("read, Cancel") << int(CommMode::Read) << false;
+  QTest::newRow("read, Escape") << int(CommMode::Read) << true;
+  QTest::newRow("write, Cancel") << int(CommMode::Write) << false;
+  QTest::newRow("write, Escape") << int(CommMode::Write) << true;
+}
+
+// Cancel (or Escape) in the progress window: the radio gets the closing frame and leaves its
+// programming mode, the link ends as failed, the working data are as they were.
+void TestLinkRadiosim::cancelFromTheProgressWindow() {
+  QFETCH(int, mode);
+  QFETCH(bool, escape);
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("journal.txt");
+  Radio radio;
+  // At an emulated wire speed the transfer lasts long enough to be cancelled half-way.
+  if (!radio.Start({"--baud", "19200", "--journal", journal})) QSKIP("kvx50-radiosim is not built");
+  UiWorld w;
+  w.ws.app.ComPort = radio.path();
+  frmMain& m = w.main();
+  m.show();
+  const ChannelList channels = w.ws.channels;
+  const SettingsRecord settings = w.ws.settings;
+  const bool read = mode == int(CommMode::Read);
+  const char* frame = read ? "frame=read" : "frame=write";
+  QTimer poll;
+  bool cancelled = false;
+  m.Link().onProgressShown = [&](FrmProgress& p) {
+    QPointer<FrmProgress> window = &p;
+    QObject::connect(&poll, &QTimer::timeout, [&, window] {
+      if (!window || cancelled || CountLines(JournalLines(journal), frame) < 20) return;
+      cancelled = true;
+      auto* button = window->findChild<QPushButton*>("CommandCancel");
+      QVERIFY(button && button->isVisible() && button->isEnabled());
+      if (escape)
+        QTest::keyClick(window, Qt::Key_Escape);
+      else
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    poll.start(10);
+  };
+  Run(m, read ? "mnuProRead" : "MnuProWrite");
+  poll.stop();
+  QVERIFY(cancelled);
+  QVERIFY(w.prompts.Saw(w.ws.lang.GetLangText(read ? 2006 : 2007)));
+  QVERIFY(!m.Link().Running());
+  QVERIFY(!m.Link().Progress());
+  QVERIFY(w.ws.channels == channels);
+  QVERIFY(w.ws.settings == settings);
+  QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(read ? 2006 : 2007)));
+  const auto lines = JournalLines(journal);
+  QVERIFY(!lines.empty());
+  QVERIFY2(lines.back().find("frame=end") != std::string::npos, lines.back().c_str());
+  QVERIFY(CountLines(lines, frame) < (read ? 1023 : 1007));
+}
+
+// The cable is pulled half-way through a read and plugged in again: the adapter's device comes
+// back as a new device under the same path. Retry opens the port by its path and the read
+// completes.
+void TestLinkRadiosim::retryReachesTheReplugged() {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("journal.txt");
+  const QString link = dir.filePath("ttyKV");
+  Radio radio;
+  if (!radio.Start(
+          {"--link", link, "--pull-after", "300", "--replug-after", "300", "--journal", journal}))
+    QSKIP("kvx50-radiosim is not built");
+  UiWorld w;
+  w.ws.app.ComPort = link.toStdString();
+  frmMain& m = w.main();
+  int questions = 0;
+  w.prompts.onShown = [&](const ScriptedPrompts::Shown& s) {
+    if (s.buttons != Buttons::RetryCancel) return;
+    // The user plugs the cable in before pressing Retry; a link that never reaches the new
+    // device gives up after a few tries instead of asking for ever.
+    if (++questions > 4) w.prompts.answers.push_back(Answer::Cancel);
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 10000));
+  };
+  Run(m, "mnuProRead");
+  QVERIFY2(w.prompts.Saw(w.ws.lang.GetLangText(2004)), w.prompts.shown.back().text.c_str());
+  QVERIFY(questions >= 1);
+  const auto lines = JournalLines(journal);
+  const auto pulled = std::find_if(lines.begin(), lines.end(),
+                                   [](const auto& l) { return l.find("cable=pulled") != l.npos; });
+  QVERIFY(pulled != lines.end());
+  const auto plugged = std::find_if(
+      pulled, lines.end(), [](const auto& l) { return l.find("cable=plugged") != l.npos; });
+  QVERIFY(plugged != lines.end());
+  // After the replug: closing frame, handshake, and the rest of the blocks, to the last.
+  QVERIFY(CountLines(std::vector<std::string>(plugged, lines.end()), "frame=handshake") >= 1);
+  QVERIFY(lines.back().find("frame=end") != std::string::npos);
+  QVERIFY(CountLines(lines, "frame=read addr=0x3FF0") >= 1);
+}
+
+// Settings > Initialize Data right after a read asks nothing (the data count as saved); Ctrl+Z
+// brings the read back. The read's backup stays on disk.
+void TestLinkRadiosim::initialiseAfterAReadIsUndone() {
+  Radio radio;
+  if (!radio.Start({"--band", "0x30"})) QSKIP("kvx50-radiosim is not built");
+  UiWorld w;
+  w.ws.app.ComPort = radio.path();
+  frmMain& m = w.main();
+  m.show();
+  Run(m, "mnuProRead");
+  QVERIFY(w.prompts.Saw(w.ws.lang.GetLangText(2004)));
+  const ChannelList read = w.ws.channels;
+  const SettingsRecord settings = w.ws.settings;
+  QVERIFY(QDir(QString::fromStdString(w.folder() + "/backups")).entryList(QDir::Files).size() > 0);
+
+  w.prompts.shown.clear();
+  Run(m, "MnuSetInit");
+  QVERIFY(w.prompts.shown.empty());
+  QVERIFY(!(w.ws.channels == read));
+  QVERIFY(m.LastCommandText().startsWith(Q(w.ws.lang.GetLangText(9203)).arg("KV-540")));
+
+  // The window is active again (a window manager does that when the modal windows close).
+  m.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&m));
+  m.grid()->setFocus();
+  QTest::keyClick(m.grid(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(9212)));
+  QVERIFY(w.ws.channels == read);
+  QVERIFY(w.ws.settings.Options == settings.Options);
+  for (const ChannelRecord& c : read.Used())
+    QCOMPARE(m.gridModel()->CellText(c.Number, 3), QL1(c.Name.Clean()));
+  QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(9212)));
+  // The data read are no longer what the file state says: closing would ask to save them.
+  QVERIFY(IsModified(w.ws));
 }
 
 QTEST_MAIN(TestLinkRadiosim)

@@ -114,7 +114,7 @@ class TestEditComfort : public QObject {
   void initTestCase() { QuietOffscreenWarnings(); }
   void undoAndRedoAcrossEveryKindOfChange();
   void undoToTheSavedDataIsNotModified();
-  void newAndOpenStartANewHistory();
+  void openStartsANewHistoryNewIsAStep();
   void readFromTheRadioStartsANewHistory();
   void severalRowsCopyPasteAndDelete();
   void severalRowsKeepCallAndVfo();
@@ -254,7 +254,7 @@ void TestEditComfort::undoToTheSavedDataIsNotModified() {
   QVERIFY(!Enabled(m, "mnuEditUndo"));
 }
 
-void TestEditComfort::newAndOpenStartANewHistory() {
+void TestEditComfort::openStartsANewHistoryNewIsAStep() {
   UiWorld w;
   frmMain& m = w.main();
   const std::string path = w.folder() + "/file.dat";
@@ -274,14 +274,15 @@ void TestEditComfort::newAndOpenStartANewHistory() {
   Trigger(m, "mnuFileNew");
   QVERIFY(w.ws.channels.ChannelExists(40));
   QVERIFY(Enabled(m, "mnuEditUndo"));
-  // New done: nothing to undo or redo.
-  Trigger(m, "mnuEditUndo");
-  Trigger(m, "mnuEditRedo");
-  Trigger(m, "mnuEditUndo");
-  QVERIFY(Enabled(m, "mnuEditRedo"));
-  w.prompts.answers = {Answer::Ok};
+  // New done is a step of its own: Ctrl+Z brings the data before it back.
+  w.prompts.answers = {Answer::No, Answer::Ok};
   Trigger(m, "mnuFileNew");
-  QVERIFY(!Enabled(m, "mnuEditUndo") && !Enabled(m, "mnuEditRedo"));
+  QVERIFY(!w.ws.channels.ChannelExists(40));
+  QVERIFY(Enabled(m, "mnuEditUndo") && !Enabled(m, "mnuEditRedo"));
+  Trigger(m, "mnuEditUndo");
+  QVERIFY(w.ws.channels.ChannelExists(40));
+  Trigger(m, "mnuEditRedo");
+  QVERIFY(!w.ws.channels.ChannelExists(40));
 
   // Open.
   change();

@@ -1,7 +1,8 @@
 // Pictures of the windows as a user sees them: the main window in English and Chinese, the
-// channel edit dialog and the progress window. Saved as PNG under $KVX50_SCREENSHOTS (a
-// temporary folder when it is not set); docs/screenshots/ holds copies. Checks that each window
-// draws something and that the Chinese texts use a font that has their glyphs.
+// channel edit dialog, the progress window and the port dialog. Saved as PNG under
+// $KVX50_SCREENSHOTS (a temporary folder when it is not set); docs/screenshots/ holds copies.
+// Checks that each window draws something and that the Chinese texts use a font that has their
+// glyphs.
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
@@ -12,7 +13,9 @@
 #include "support/UiWorld.h"
 #include "ui/channels/FrmCHEdit.h"
 #include "ui/common/UiText.h"
+#include "ui/link/FrmComSet.h"
 #include "ui/link/FrmProgress.h"
+#include "ui/main/ChannelGridModel.h"
 
 using namespace kvx;
 using namespace kvx::test;
@@ -75,10 +78,20 @@ class TestScreenshots : public QObject {
     o.features = {1, 1, 1, 0};
     UiWorld w(o);
     FillSomeChannels(w.ws);
+    // A channel of another band, pasted: its row is marked and the status bar says so.
+    ChannelRecord other = MakeChannel(6, "045000000");
+    other.Name = "UHF";
+    w.ws.channels.AppendChannel(other);
     frmMain& m = w.main();
     m.resize(1100, 620);
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
+    m.SetCurrentCell(6, 1);
+    m.MnuCHCopy_Click();
+    m.SetCurrentCell(7, 1);
+    m.MnuCHPaste_Click();
+    QCOMPARE(m.gridModel()->RowsOutsideBand(), std::vector<int>({6, 7}));
+    QVERIFY(!m.LastCommandText().isEmpty());
     m.SetCurrentCell(3, 1);
     if (language == 2) {
       // The menu font has the glyphs of the Chinese captions.
@@ -106,12 +119,31 @@ class TestScreenshots : public QObject {
   }
 
   void progressWindow() {
-    UiWorld w;
-    FrmProgress p(w.ws.lang, w.ws.lang.BuiltIn().ReadTitle);
-    p.SetProgressValue(42);
-    p.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&p));
-    Save(p, "progress.png");
+    for (int language : {1, 2}) {
+      WorldOptions o;
+      o.language = static_cast<int16_t>(language);
+      UiWorld w(o);
+      FrmProgress p(w.ws.lang, w.ws.lang.BuiltIn().ReadTitle);
+      p.SetProgressValue(42);
+      p.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&p));
+      Save(p, language == 1 ? "progress.png" : "progress-chinese.png");
+    }
+  }
+
+  void portDialog() {
+    for (int language : {1, 2}) {
+      WorldOptions o;
+      o.language = static_cast<int16_t>(language);
+      UiWorld w(o);
+      w.ports.ports = {{"ttyS0", "16550A"}, {"ttyUSB0", "USB-Serial Controller"}};
+      w.ws.app.ComPort =
+          "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00";
+      FrmComSet d(w.ws, w.ports);
+      d.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      Save(d, language == 1 ? "port-dialog.png" : "port-dialog-chinese.png");
+    }
   }
 };
 

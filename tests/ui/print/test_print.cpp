@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -374,6 +376,26 @@ class TestPrint : public QObject {
     }
     QCOMPARE(codes, 100);
     QVERIFY(pages.last().contains("Emergency Alarm"));
+  }
+
+  // Margins that leave the paper a sliver (the page set-up allows them; found by the monkey):
+  // every section prints, in valid fonts, the channel blocks running on over further pages;
+  // margins that leave no room print nothing.
+  void paperAlmostAllMargin() {
+    UiWorld w;
+    FillWorkspace(w.ws);
+    QTest::failOnWarning(QRegularExpression("QFont"));
+    const QMarginsF margins[] = {{10, 140, 10, 140}, {104, 10, 104, 10}};
+    for (const QMarginsF& m : margins) {
+      QTemporaryDir tmp;
+      QPrinter printer(QPrinter::HighResolution);
+      PdfOutput(printer, tmp.filePath("thin.pdf"));
+      QVERIFY(printer.setPageMargins(m, QPageLayout::Millimeter));
+      QVERIFY(printer.width() > 0 && printer.height() > 0);
+      QVERIFY(PrintSections(printer, w.ws, {kPrintItems.begin(), kPrintItems.end()}));
+      const QStringList pages = PdfPages(tmp.filePath("thin.pdf"));
+      QVERIFY(pages.size() > 1);
+    }
   }
 
   // The windows correct odd values in what they show; printing must not carry that back.
