@@ -10,12 +10,13 @@ PREFIX     ?= /usr/local
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev clang libclang-rt-14-dev fonts-noto-cjk poppler-utils \
-            locales xvfb xauth libgl-dev python3 libcli11-dev nlohmann-json3-dev git \
+            locales xvfb xauth x11-utils libgl-dev python3 libcli11-dev nlohmann-json3-dev git \
             qt6-translations-l10n
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-asan bench fuzz monkey demo install clean
+.PHONY: all deps configure build run test test-fast test-asan soak screenshots bench fuzz monkey \
+        demo install clean
 
 all: build
 
@@ -56,6 +57,16 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -L 'core|plan|integration'
+
+# Many full reads and writes with seeded faults on the wire, on wall time (the real reply
+# time-out); ends with its summary line. Not part of `make test`: it measures the machine too.
+soak: build
+	$(BUILD)/bin/kvx50-soak
+
+# The pictures of every window in docs/screenshots/, made on the offscreen platform: run it
+# when a window changes, then look at them.
+screenshots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/kvx50-screenshots docs/screenshots
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done

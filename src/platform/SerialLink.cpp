@@ -1,10 +1,15 @@
 #include "platform/SerialLink.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QEventLoop>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/app/SetupFile.h"
 
@@ -19,8 +24,8 @@ class SerialLink::Driver : public LinkDriver {
   bool OpenPort(std::string& reason) override { return link_.OpenPort(reason); }
   void ClosePort() override { link_.ClosePort(); }
   void Send(const Frame& bytes, size_t threshold) override { link_.Send(bytes, threshold); }
-  void ArmTimer(int ms) override { link_.timer_.start(ms); }
-  void StopTimer() override { link_.timer_.stop(); }
+  void ArmTimer(int ms) override { link_.ArmReplyTimer(ms); }
+  void StopTimer() override { link_.StopReplyTimer(); }
   void ShowProgress(const std::string& title) override {
     if (link_.options_.progressShown) link_.options_.progressShown(title);
     emit link_.progressShown(QString::fromStdString(title));
@@ -88,11 +93,94 @@ SerialLink::SerialLink(Workspace& ws, Prompts& prompts, LinkOptions options, QOb
     if (!log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
       std::fprintf(stderr, "cannot write the serial log %s\n", options_.serialLogPath.c_str());
   }
+  if (options_.replyClockPath.empty()) {
+    if (const char* env = std::getenv("KVX50_REPLY_CLOCK")) options_.replyClockPath = env;
+  }
+  if (!options_.replyClockPath.empty()) {
+    // Read and write, as the simulator opens it: never an end of file between two links.
+    replyClock_ = ::open(options_.replyClockPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (replyClock_ >= 0 && (::fstat(replyClock_, &st) != 0 || !S_ISFIFO(st.st_mode))) {
+      ::close(replyClock_);
+      replyClock_ = -1;
+    }
+    if (replyClock_ < 0) {
+      std::fprintf(stderr, "the reply clock %s is not a FIFO; the reply timer runs on its own\n",
+                   options_.replyClockPath.c_str());
+    } else {
+      replyClockNotifier_ = std::make_unique<QSocketNotifier>(replyClock_, QSocketNotifier::Read);
+      connect(replyClockNotifier_.get(), &QSocketNotifier::activated, this,
+              &SerialLink::OnClockTick);
+    }
+  }
 }
 
 SerialLink::~SerialLink() {
   timer_.stop();
   if (port_.isOpen()) port_.close();
+  replyClockNotifier_.reset();
+  if (replyClock_ >= 0) ::close(replyClock_);
+}
+
+void SerialLink::ArmReplyTimer(int ms) {
+  if (replyClock_ < 0) {
+    timer_.start(ms);
+    return;
+  }
+  armedFrame_ = sentFrame_;
+  // Nothing went out (the port is gone): no answer can come, so the time has run out.
+  if (!port_.isOpen()) {
+    const long frame = armedFrame_;
+    QTimer::singleShot(0, this, [this, frame] {
+      if (armedFrame_ == frame) {
+        armedFrame_ = -1;
+        driver_->TimerExpired();
+      }
+    });
+  }
+}
+
+void SerialLink::StopReplyTimer() {
+  timer_.stop();
+  armedFrame_ = -1;
+  answeredFrame_ = -1;
+}
+
+void SerialLink::OnClockTick() {
+  char buf[256];
+  for (;;) {
+    const ssize_t n = ::read(replyClock_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    replyClockLine_.append(buf, n);
+  }
+  qsizetype nl;
+  while ((nl = replyClockLine_.indexOf('\n')) >= 0) {
+    bool ok = false;
+    const long frame = replyClockLine_.left(nl).toLong(&ok);
+    replyClockLine_.remove(0, nl + 1);
+    if (ok && armedFrame_ >= 0 && frame == armedFrame_) answeredFrame_ = frame;
+  }
+  ExpireIfAnswered();
+}
+
+void SerialLink::ExpireIfAnswered() {
+  if (answeredFrame_ < 0) return;
+  if (answeredFrame_ != armedFrame_) {
+    answeredFrame_ = -1;  // the answer was taken
+    return;
+  }
+  // Every byte of the answer was sent before its number. Bytes the terminal still holds come
+  // first: the port's own notification takes them and comes back here. (The poll also makes the
+  // terminal hand over what it has queued.)
+  if (port_.isOpen()) {
+    pollfd p{static_cast<int>(port_.handle()), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) return;
+  }
+  const long frame = std::exchange(answeredFrame_, -1);
+  if (log_.isOpen()) Log("TIMEOUT", QByteArray::number(static_cast<qlonglong>(frame)));
+  armedFrame_ = -1;
+  driver_->TimerExpired();
 }
 
 void SerialLink::start(CommMode mode) {
@@ -107,6 +195,14 @@ bool SerialLink::OpenPort(std::string& reason) {
   if (port_.isOpen()) port_.close();
   rx_.clear();
   threshold_ = 0;
+  // Numbers left from frames before this opening (another run on the same radio) say nothing
+  // about this link.
+  if (replyClock_ >= 0) {
+    char buf[256];
+    while (::read(replyClock_, buf, sizeof buf) > 0) {
+    }
+    replyClockLine_.clear();
+  }
   const std::string name = ws_.app.ComPort;
   if (name.empty()) {
     reason = "No serial port is chosen.";
@@ -133,7 +229,7 @@ bool SerialLink::OpenPort(std::string& reason) {
 }
 
 void SerialLink::ClosePort() {
-  timer_.stop();
+  StopReplyTimer();
   if (port_.isOpen()) {
     port_.close();
     if (log_.isOpen()) Log("CLOSE", {});
@@ -143,6 +239,9 @@ void SerialLink::ClosePort() {
 }
 
 void SerialLink::Send(const Frame& bytes, size_t threshold) {
+  // Frames are numbered as the simulated radio numbers them for its reply clock.
+  const bool handshake = bytes == HandshakeFrame();
+  sentFrame_ = handshake ? 0 : sentFrame_ + 1;
   if (!port_.isOpen()) return;  // lost (pulled adapter): the time-out takes it from here
   port_.clear(QSerialPort::AllDirections);
   if (!port_.isOpen()) return;  // the clear found the device gone (OnPortError closed it)
@@ -159,12 +258,14 @@ void SerialLink::OnReadyRead() {
   if (chunk.isEmpty()) return;
   if (log_.isOpen()) Log("RX", chunk);
   rx_.append(chunk);
-  if (threshold_ <= 0 || rx_.size() < threshold_) return;
-  // The whole buffer goes to the machine and the buffer is empty again, as a read of
-  // everything buffered does.
-  const QByteArray buffer = std::exchange(rx_, QByteArray());
-  driver_->BufferReached(
-      ConstBytes(reinterpret_cast<const uint8_t*>(buffer.constData()), buffer.size()));
+  if (threshold_ > 0 && rx_.size() >= threshold_) {
+    // The whole buffer goes to the machine and the buffer is empty again, as a read of
+    // everything buffered does.
+    const QByteArray buffer = std::exchange(rx_, QByteArray());
+    driver_->BufferReached(
+        ConstBytes(reinterpret_cast<const uint8_t*>(buffer.constData()), buffer.size()));
+  }
+  ExpireIfAnswered();
 }
 
 void SerialLink::OnPortError(QSerialPort::SerialPortError error) {

@@ -6,11 +6,18 @@
 // the CLI (RunLink with callbacks).
 //
 // The port is ws.app.ComPort: a device name ("ttyUSB0") or a full path ("/dev/pts/3").
+//
+// For tests the reply timer can run on a clock the simulated radio keeps instead of wall time
+// (LinkOptions::replyClockPath, or KVX50_REPLY_CLOCK): kvx50-radiosim --reply-clock writes the
+// number of each frame to that FIFO once it has sent every byte it will send for it. When the
+// link still waits for that frame after taking every byte there is, its reply time-out has run
+// out; a slow or busy machine then cannot turn a reply into a time-out, nor the other way round.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -27,6 +34,9 @@ struct LinkOptions {
   bool persistPassword = true;
   // When not empty: every byte sent and received, with time stamps, for support.
   std::string serialLogPath;
+  // When not empty: the FIFO of a simulated radio's reply clock (see above). Empty: the
+  // environment variable KVX50_REPLY_CLOCK, else the real 300 ms timer.
+  std::string replyClockPath;
   // Optional observers (the signals of SerialLink say the same).
   std::function<void(const std::string& title)> progressShown;
   std::function<void(int percent)> progress;
@@ -71,6 +81,10 @@ class SerialLink : public QObject {
 
   void OnReadyRead();
   void OnPortError(QSerialPort::SerialPortError error);
+  void ArmReplyTimer(int ms);
+  void StopReplyTimer();
+  void OnClockTick();
+  void ExpireIfAnswered();
   void Log(const char* direction, const QByteArray& bytes);
 
   Workspace& ws_;
@@ -83,6 +97,13 @@ class SerialLink : public QObject {
   qsizetype threshold_ = 0;
   QFile log_;
   QElapsedTimer clock_;
+  // The simulated radio's reply clock, when one is used.
+  int replyClock_ = -1;
+  std::unique_ptr<QSocketNotifier> replyClockNotifier_;
+  QByteArray replyClockLine_;
+  long sentFrame_ = -1;      // frames sent since the last handshake (the handshake is 0)
+  long armedFrame_ = -1;     // the frame the reply timer waits for; -1 when it is stopped
+  long answeredFrame_ = -1;  // its answer is complete, but bytes of it may still be unread
 };
 
 // Runs one whole link on a local event loop and returns when it has ended. `started` (may be

@@ -60,10 +60,17 @@ TEST_F(BackupsTest, AReadKeepsTheRawImageAndDataThatOpenLoads) {
 TEST_F(BackupsTest, AWriteKeepsTheImageItWillSendOrTheDataAloneWhenTheyCannotBeEncoded) {
   BackupResult r = BackupBeforeWrite(*ws_, At(0));
   ASSERT_TRUE(r.ok) << r.error;
-  auto expected = std::make_unique<RadioImage>();
-  ASSERT_TRUE(EncodeForRadio(ws_->settings, ws_->channels, ws_->app, *expected));
-  EXPECT_EQ(ReadFileBytes(r.stem + ".img").value_or(""),
-            std::string(reinterpret_cast<const char*>(expected->bytes.data()), kImageSize));
+  // The encoded channel 7 (145 MHz, step code 5, power 1, CTCSS 12, "CH7") in its record at
+  // 0x2000 + 6 * 32, worked out by hand from the record layout.
+  const std::string image = ReadFileBytes(r.stem + ".img").value_or("");
+  ASSERT_EQ(image.size(), kImageSize);
+  const std::string record = image.substr(0x20C0, 32);
+  EXPECT_EQ(record.substr(0, 4), std::string("\x01\x45\x00\x00", 4));
+  EXPECT_EQ(record[8], '\x05');
+  EXPECT_EQ(record[10], '\x04');
+  EXPECT_EQ(record[13], '\x0C');
+  EXPECT_EQ(record.substr(19, 7), "CH7    ");
+  EXPECT_EQ(image[0x0100] & 0x40, 0);  // present
   EXPECT_TRUE(r.stem.ends_with("_write"));
 
   ws_->channels.Find(7)->Step = 300;  // the write will refuse these data

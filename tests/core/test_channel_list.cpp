@@ -75,7 +75,10 @@ TEST(ChannelRecord, DefaultAndEmptyRecords) {
   EXPECT_EQ(call.ToneACtcss, 20);
   EXPECT_EQ(call.ToneBCtcss, 20);
   EXPECT_EQ(call.PttIdCode.Raw(), "00000");
-  EXPECT_EQ(call.Shift + call.Power + call.Signalling + call.ListFlag, 0);
+  EXPECT_EQ(call.Shift, 0);
+  EXPECT_EQ(call.Power, 0);
+  EXPECT_EQ(call.Signalling, 0);
+  EXPECT_EQ(call.ListFlag, 0);
 
   // The upper limit is rounded to a whole number first.
   app.RxLow = 400;

@@ -9,7 +9,6 @@
 #include "core/factory/AutoTest.h"
 #include "core/factory/Export.h"
 #include "core/image/Channels.h"
-#include "core/image/PackAll.h"
 #include "core/image/RadioImage.h"
 #include "support/ScriptedPrompts.h"
 #include "test_files_support.h"
@@ -195,15 +194,13 @@ TEST_F(AutoTestExport, WorkingDataStayAndTheImageHoldsTheEncodedData) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(ws->channels, channelsBefore);
 
-  // The same encode on a copy of our own gives the image the export left.
-  auto settings = std::make_unique<SettingsRecord>(ws->settings);
-  auto channels = std::make_unique<ChannelList>(ws->channels);
-  auto image = std::make_unique<RadioImage>();
-  image->bytes = ws->image.bytes;  // bytes 0x0000-0x000F are never prepared
-  ClearImage(*image);
-  ASSERT_TRUE(PackAll(*settings, *channels, *image, CodecContext{nullptr, &ws->app, nullptr}));
-  EXPECT_EQ(image->bytes, ws->image.bytes);
-  EXPECT_EQ(ws->image[0x1980], '1');  // the sorted book is in the image
+  // The image holds the encoded data: channel 1 on 145 MHz with a 0.6 MHz offset in BCD at
+  // 0x2000 and its present bit cleared, and the book sorted ("123" before "5").
+  const uint8_t channel1[8] = {0x01, 0x45, 0x00, 0x00, 0x00, 0x00, 0x60, 0x00};
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(ws->image[0x2000 + i], channel1[i]) << i;
+  EXPECT_EQ(ws->image[0x0100] & 0x01, 0);
+  EXPECT_EQ(ws->image[0x1980], '1');
+  EXPECT_EQ(ws->image[0x1981], '2');
 }
 
 TEST_F(AutoTestExport, EncoderFailureStillExportsAndUnwritableFileShowsItsMessage) {

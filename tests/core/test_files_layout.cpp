@@ -83,27 +83,5 @@ TEST(SettingsRecordLayout, ArbitraryBytesComeBackUnchanged) {
   }
 }
 
-TEST(ChannelFileLayout, RecordFieldsAtTheirOffsets) {
-  ChannelRecord c;
-  c.Number = 0x0102;
-  c.RxFreq = "014500000";
-  c.Offset = "000500000";
-  c.Name = "ABC";
-  c.Step = 0x0304;
-  c.PttIdDecode = 0x0506;
-  c.PttIdCode = "1A2B3";
-  std::string b;
-  ByteWriter w(b);
-  c.Write(w);
-  ASSERT_EQ(b.size(), 108u);
-  EXPECT_EQ(At(b, 0), 0x02);
-  EXPECT_EQ(b.substr(6, 9), "014500000");
-  EXPECT_EQ(b.substr(15, 9), "000500000");
-  EXPECT_EQ(b.substr(24, 7), "ABC    ");
-  EXPECT_EQ(At(b, 31), 0x04);   // Step, the first of the 36 16-bit fields
-  EXPECT_EQ(At(b, 101), 0x06);  // PttIdDecode, the last of them
-  EXPECT_EQ(b.substr(103, 5), "1A2B3");
-}
-
 }  // namespace
 }  // namespace kvx

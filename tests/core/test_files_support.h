@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ inline ChannelRecord MemoryChannel(int number, std::string_view rx = "014500000"
 
 inline std::string FileBytes(const std::string& path) {
   return ReadFileBytes(path).value_or("");
+}
+
+// Puts `bytes` in place without the writer under test.
+inline void WriteFileBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace kvx::test

@@ -311,7 +311,9 @@ TEST(FiveTone, ErasedImageDecodes) {
     EXPECT_EQ(c.Name.Clean(), "");
   }
   for (const auto& c : s.InfoCodes) {
-    EXPECT_EQ(c.Function + c.Response + c.Length, 0);
+    EXPECT_EQ(c.Function, 0);
+    EXPECT_EQ(c.Response, 0);
+    EXPECT_EQ(c.Length, 0);
   }
   // Writing it back stays inside every slot.
   RadioImage out = FilledImage(0x55);

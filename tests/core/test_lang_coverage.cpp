@@ -146,6 +146,10 @@ void ExpectText(const IniDocument& doc, const char* file, const Key& k, const st
 
 TEST(LanguageCoverage, EveryKeyTheSourcesNameHasATextInBothFiles) {
   const auto used = KeysInSources();
+  // The scan finds what the sources hold in both forms (a scan that found nothing would let
+  // every text go missing): the File menu's caption and the save question before New.
+  ASSERT_TRUE(used.count({"OTHER", "1000"})) << "GetLangText(1000) of the main window not found";
+  ASSERT_TRUE(used.count({"MSG", "9001"})) << "GetLangKeyText(\"MSG\", \"9001\") not found";
   for (const char* file : {"english.ini", "chinese.ini"}) {
     const IniDocument doc = Load(file);
     for (const auto& [key, where] : used) ExpectText(doc, file, key, "used at " + where);

@@ -132,13 +132,6 @@ TEST(LinkReplies, ClassifiedInOrderAfterTheEcho) {
   }
 }
 
-TEST(LinkReplies, ReadReplyIsExactlyTheThreshold) {
-  // SentLength 4, BlockLength 16: the buffer is exactly 26 bytes.
-  const Frame buffer = Concat(ReadRequestFrame(0x0010), DataBlockFrame('W', 0x0010, Block16(0)));
-  EXPECT_EQ(buffer.size(), kReadRequestLength + kDataReplyLength);
-  EXPECT_EQ(buffer.size(), 26u);
-}
-
 TEST(LinkIdentity, BandNormalisation) {
   const struct {
     uint8_t raw;

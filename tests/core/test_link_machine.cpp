@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "core/files/Workspace.h"
 #include "core/link/LinkMachine.h"
@@ -84,16 +85,23 @@ TEST_F(LinkMachineTest, FullReadFillsImageAndAdoptsTheRadio) {
   EXPECT_EQ(names[names.size() - 2], "R 3FF0");
   EXPECT_EQ(names.back(), "END");
   EXPECT_EQ(names.size(), 3u + 1023u + 1u);
+  // Each frame's echo and its whole answer: "PROGRAM" + "VN" 0x06; 0x02 + the 16-byte
+  // identification; "R" address length + header address length, 16 bytes, sum, 0x06; "END" +
+  // 0x06.
+  ASSERT_EQ(link.thresholds.size(), names.size());
+  EXPECT_EQ(link.thresholds[0], 7u + 3u);
+  EXPECT_EQ(link.thresholds[1], 1u + 16u);
+  EXPECT_EQ(link.thresholds[2], 4u + 22u);
+  EXPECT_EQ(link.thresholds[3], 4u + 22u);
+  EXPECT_EQ(link.thresholds.back(), 3u + 1u);
 
-  // The image holds the radio's memory (bytes 0x0000-0x000F aside), the calibration block
-  // the template's 0xFF, and the corrections the decoders store.
-  Workspace expected;
-  std::copy(radio.memory.begin(), radio.memory.end(), expected.image.bytes.begin());
-  std::copy_n(ws.image.bytes.begin(), 16, expected.image.bytes.begin());
-  expected.image.Fill(0x0160, 0x016F, 0xFF);
-  expected.app = ws.app;
-  UnpackAll(expected, nullptr);
-  for (size_t a = 0; a < 0x4000; ++a) ASSERT_EQ(ws.image[a], expected.image[a]) << "address " << a;
+  // The image as read holds the radio's memory from 0x0010 on, with the template's 0xFF in
+  // the calibration block (whose values go to the test data).
+  const RadioImage& read = machine.ReadImage();
+  for (size_t a = 0x0010; a < 0x4000; ++a) {
+    const bool calibration = a >= 0x0160 && a < 0x0170;
+    ASSERT_EQ(read[a], calibration ? 0xFF : radio.memory[a]) << "address " << a;
+  }
   // Calibration: 16-21 bytes 0-5, 22-24 words with the high-byte rule, 25-28 bytes, 29-31 zero,
   // 0-15 untouched.
   EXPECT_EQ(ws.testValues[0], -5);
@@ -133,14 +141,27 @@ TEST_F(LinkMachineTest, FullWriteSkipsTheProtectedBlocks) {
   }();
 
   std::vector<uint16_t> written;
+  std::map<uint16_t, char> header;
   for (const Frame& f : link.sent) {
     if (f.size() != 22) continue;
     const uint16_t a = static_cast<uint16_t>((f[1] << 8) | f[2]);
     written.push_back(a);
-    const char expected = (a == 0x03F0 || a >= 0x3900) ? 'w' : 'W';
-    EXPECT_EQ(f[0], expected) << std::hex << a;
+    header[a] = static_cast<char>(f[0]);
   }
   ASSERT_EQ(written.size(), 1007u);
+  // A write block: 'W' address length, 16 bytes, sum, 0x06, answered by one byte.
+  const auto firstWrite = std::find_if(link.sent.begin(), link.sent.end(),
+                                       [](const Frame& f) { return f.size() == 22; });
+  EXPECT_EQ(link.thresholds[static_cast<size_t>(firstWrite - link.sent.begin())], 22u + 1u);
+  // 'w' for 0x03F0 and the 112 blocks from 0x3900 on, 'W' for the other 894.
+  const std::pair<uint16_t, char> known[] = {{0x0100, 'W'}, {0x03E0, 'W'}, {0x03F0, 'w'},
+                                             {0x0400, 'W'}, {0x38F0, 'W'}, {0x3900, 'w'},
+                                             {0x3A50, 'w'}, {0x3FF0, 'w'}};
+  for (const auto& [a, letter] : known) EXPECT_EQ(header[a], letter) << std::hex << a;
+  EXPECT_EQ(std::count_if(header.begin(), header.end(), [](auto& h) { return h.second == 'w'; }),
+            113);
+  EXPECT_EQ(std::count_if(header.begin(), header.end(), [](auto& h) { return h.second == 'W'; }),
+            894);
   EXPECT_EQ(written.front(), 0x0100);
   EXPECT_EQ(written.back(), 0x3FF0);
   EXPECT_EQ(std::count(written.begin(), written.end(), 0x0160), 0);

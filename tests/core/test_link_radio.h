@@ -96,6 +96,7 @@ class FakeLink : public LinkDriver {
   // Every action performed, by name ("Send R 0010", "ArmTimer", "Ask", ...), in order.
   std::vector<std::string> log;
   std::vector<Frame> sent;
+  std::vector<size_t> thresholds;  // the receive threshold of each frame sent
   std::vector<int> progress;
   std::vector<std::string> savedPasswords;
   std::deque<bool> openResults;  // results of OpenPort, in order (default: opened)
@@ -154,6 +155,7 @@ class FakeLink : public LinkDriver {
   }
   void Send(const Frame& bytes, size_t threshold) override {
     sent.push_back(bytes);
+    thresholds.push_back(threshold);
     log.push_back("Send " + Describe(bytes));
     rx_.clear();
     threshold_ = threshold;

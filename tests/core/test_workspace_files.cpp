@@ -215,37 +215,132 @@ TEST_F(WorkspaceFiles, FailedSaveAsKeepsTheFileNameAndUntitled) {
   EXPECT_TRUE(ws.Untitled);
 }
 
+// The temporary files a save left in `folder`.
+std::vector<std::string> TempFilesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().ends_with(".tmp")) found.push_back(e.path().string());
+  return found;
+}
+
+// A save of two files is killed before each of its steps in turn (the child process saves; the
+// fault ends it there): up to the first rename the previous pair is untouched; after it each
+// file is still whole, the old or the new one. Without the fault the new pair is in place.
 TEST_F(WorkspaceFiles, KilledSaveLeavesAWholeOldOrNewFile) {
-  // Two versions of the data; a child saves them alternately and is killed at random moments.
   Edit(ws);
   ASSERT_TRUE(SaveAsFile(ws, folder / "kill.dat"));
-  const Workspace wsA = ws;
-  const std::string versionA = test::FileBytes(folder / "kill.dat");
-  Workspace wsB = ws;
-  wsB.channels.AppendChannel(MemoryChannel(99));
-  wsB.settings.Dtmf.OwnId = "987";
-  ASSERT_TRUE(SaveAsFile(wsB, folder / "kill.dat"));
-  const std::string versionB = test::FileBytes(folder / "kill.dat");
-  ASSERT_NE(versionA, versionB);
+  const std::string oldMain = test::FileBytes(folder / "kill.dat");
+  const std::string oldFre = test::FileBytes(folder / "kill.fre");
+  Workspace next = ws;
+  next.channels.AppendChannel(MemoryChannel(99));
+  next.settings.Dtmf.OwnId = "987";
+  ASSERT_TRUE(SaveAsFile(next, folder / "new.dat"));
+  const std::string newMain = test::FileBytes(folder / "new.dat");
+  const std::string newFre = test::FileBytes(folder / "new.fre");
+  ASSERT_NE(oldMain, newMain);
+  ASSERT_NE(oldFre, newFre);
+  next.CurrentFileName = folder / "kill.dat";
 
-  for (int round = 0; round < 8; ++round) {
+  const int steps = SaveStepCount(2);
+  ASSERT_EQ(steps, 6);
+  for (int step = 1; step <= steps + 1; ++step) {
+    SCOPED_TRACE("killed before step " + std::to_string(step));
+    test::WriteFileBytes(folder / "kill.dat", oldMain);
+    test::WriteFileBytes(folder / "kill.fre", oldFre);
+    for (const auto& t : TempFilesIn(folder.Path())) std::filesystem::remove(t);
+
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      Workspace a = wsA, b = wsB;
-      for (int i = 0;; ++i) {
-        ScriptedPrompts p;
-        p.answers = {Answer::Ok};
-        Save(i % 2 ? b : a, p);
-      }
+      SetSaveFault(SaveFault{SaveFault::Action::Kill, step, "kill.dat"});
+      ScriptedPrompts p;
+      p.answers = {Answer::Ok};
+      ::_exit(Save(next, p) ? 0 : 1);
     }
-    ::usleep(2000 + 3000 * round);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    const std::string now = test::FileBytes(folder / "kill.dat");
-    EXPECT_TRUE(now == versionA || now == versionB) << "round " << round << ": " << now.size();
-    const size_t fre = test::FileBytes(folder / "kill.fre").size();
-    EXPECT_TRUE(fre == 4 * ChannelRecord::kFileSize || fre == 5 * ChannelRecord::kFileSize);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string main = test::FileBytes(folder / "kill.dat");
+    const std::string fre = test::FileBytes(folder / "kill.fre");
+    if (step > steps) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(main, newMain);
+      EXPECT_EQ(fre, newFre);
+      EXPECT_TRUE(TempFilesIn(folder.Path()).empty());
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    // Steps 1-4 make the temporary files; a kill leaves the one it interrupted behind.
+    EXPECT_EQ(TempFilesIn(folder.Path()).size(), size_t(step <= 4 ? step / 2 : 6 - step + 1));
+    if (step <= 5) {
+      EXPECT_EQ(main, oldMain);
+      EXPECT_EQ(fre, oldFre);
+    } else {
+      EXPECT_EQ(main, newMain);  // renamed first
+      EXPECT_TRUE(fre == oldFre || fre == newFre);
+    }
+  }
+}
+
+// A save whose step fails, at every step before the files are renamed: the save reports the
+// file error, the old files stay as they were, no temporary file is left, and the data stay
+// modified.
+TEST_F(WorkspaceFiles, SaveFailingAtAnyStepBeforeTheRenamesChangesNoFile) {
+  Edit(ws);
+  ASSERT_TRUE(SaveAsFile(ws, folder / "step.dat"));
+  const std::string oldMain = test::FileBytes(folder / "step.dat");
+  const std::string oldFre = test::FileBytes(folder / "step.fre");
+  ws.channels.AppendChannel(MemoryChannel(60));
+  for (int step = 1; step <= 2 * 2 + 1; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    SetSaveFault(SaveFault{SaveFault::Action::Fail, step, "step.dat"});
+    ScriptedPrompts p;
+    p.answers = {Answer::Ok};
+    EXPECT_FALSE(Save(ws, p));
+    SetSaveFault(std::nullopt);
+    EXPECT_TRUE(p.Saw(ws.lang.BuiltIn().FileError));
+    EXPECT_TRUE(IsModified(ws));
+    EXPECT_EQ(test::FileBytes(folder / "step.dat"), oldMain);
+    EXPECT_EQ(test::FileBytes(folder / "step.fre"), oldFre);
+    EXPECT_TRUE(TempFilesIn(folder.Path()).empty());
+  }
+  // A fault for another file's save leaves this one alone.
+  SetSaveFault(SaveFault{SaveFault::Action::Fail, 1, "other.dat"});
+  ScriptedPrompts p;
+  p.answers = {Answer::Ok};
+  EXPECT_TRUE(Save(ws, p));
+  SetSaveFault(std::nullopt);
+  EXPECT_FALSE(IsModified(ws));
+  EXPECT_NE(test::FileBytes(folder / "step.fre"), oldFre);
+}
+
+TEST(SaveFault, ParsedFromItsText) {
+  using A = SaveFault::Action;
+  const struct {
+    const char* text;
+    bool ok;
+    A action;
+    int step;
+    const char* name;
+  } cases[] = {
+      {"kill:5:keep.dat", true, A::Kill, 5, "keep.dat"},
+      {"fail:12", true, A::Fail, 12, ""},
+      {"kill:0", false, A::Kill, 0, ""},
+      {"stop:3", false, A::Kill, 0, ""},
+      {"kill:", false, A::Kill, 0, ""},
+      {"kill:3x", false, A::Kill, 0, ""},
+      {"kill:3:", false, A::Kill, 0, ""},
+      {"kill:3:a/b.dat", false, A::Kill, 0, ""},
+      {"", false, A::Kill, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const auto f = ParseSaveFault(c.text);
+    ASSERT_EQ(f.has_value(), c.ok) << c.text;
+    if (!f) continue;
+    EXPECT_EQ(f->action, c.action) << c.text;
+    EXPECT_EQ(f->step, c.step) << c.text;
+    EXPECT_EQ(f->fileName, c.name) << c.text;
   }
 }
 

@@ -2,7 +2,8 @@
 // Helpers for tests that drive the built programs: a scratch folder, a program folder of its
 // own for each test (so parallel tests never share a setup file), running a program with a
 // time limit (a hang is reported, never waited out), and kvx50-radiosim on its pseudo-terminal
-// with its journal and saved memory.
+// with its journal and saved memory. The simulator keeps the programs' reply clock, so that no
+// outcome depends on how fast this machine is; only the soak runs on wall time.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -152,7 +153,9 @@ inline ProcessResult RunProgram(const std::vector<std::string>& argv, int timeou
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                       usage.ru_stime.tv_usec / 1e6;
-  if (!result.timedOut) result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  // A program ended by a signal gives 128 + the signal, as a shell reports it.
+  if (!result.timedOut)
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadFileText(outPath);
   result.err = ReadFileText(errPath);
   return result;
@@ -191,14 +194,30 @@ inline std::optional<int> WaitForExit(pid_t pid, int timeoutMs) {
   return WEXITSTATUS(status);
 }
 
+// How the programs a test starts time the radio's replies.
+enum class ReplyTiming {
+  // The simulator's reply clock: while the simulator runs, KVX50_REPLY_CLOCK in this process
+  // (and so in every program it starts) names it. Not for simulators of several threads.
+  SimulatorClock,
+  // The real 300 ms timer (the soak).
+  WallClock,
+};
+
 // kvx50-radiosim in the background. Its journal and saved memory live in a folder of its own;
 // the memory given is loaded (otherwise the simulator's sample radio).
 class SimProcess {
  public:
   explicit SimProcess(const std::vector<std::string>& options,
-                      const std::optional<std::vector<uint8_t>>& memory = std::nullopt) {
+                      const std::optional<std::vector<uint8_t>>& memory = std::nullopt,
+                      ReplyTiming timing = ReplyTiming::SimulatorClock) {
     std::vector<std::string> argv = {BinPath("kvx50-radiosim"), "--journal", JournalPath(),
                                      "--save", SavePath()};
+    if (timing == ReplyTiming::SimulatorClock) {
+      argv.insert(argv.end(), {"--reply-clock", ClockPath()});
+      if (const char* before = ::getenv("KVX50_REPLY_CLOCK")) previousClock_ = before;
+      ::setenv("KVX50_REPLY_CLOCK", ClockPath().c_str(), 1);
+      ownsClock_ = true;
+    }
     if (memory) {
       WriteFileBytes(dir_ / "memory-in.bin", *memory);
       argv.push_back("--memory");
@@ -222,7 +241,8 @@ class SimProcess {
     ::close(out[1]);
     // The first line is the device path.
     std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // A limit against a simulator that never starts, far beyond any start-up however busy.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     char c;
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd p{out[0], POLLIN, 0};
@@ -236,7 +256,14 @@ class SimProcess {
     }
     ::close(out[0]);
   }
-  ~SimProcess() { Stop(); }
+  ~SimProcess() {
+    Stop();
+    if (!ownsClock_) return;
+    if (previousClock_)
+      ::setenv("KVX50_REPLY_CLOCK", previousClock_->c_str(), 1);
+    else
+      ::unsetenv("KVX50_REPLY_CLOCK");
+  }
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
 
@@ -249,7 +276,7 @@ class SimProcess {
     ::kill(pid_, SIGTERM);
     int status = 0;
     rusage usage{};
-    if (!detail::WaitFor(pid_, 10000, status, usage)) {
+    if (!detail::WaitFor(pid_, 120000, status, usage)) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, &status, 0);
     }
@@ -257,6 +284,7 @@ class SimProcess {
   }
 
   std::string JournalPath() const { return dir_ / "journal.txt"; }
+  std::string ClockPath() const { return dir_ / "reply-clock"; }
   std::string SavePath() const { return dir_ / "memory.bin"; }
   std::string Journal() const { return ReadFileText(JournalPath()); }
   std::vector<std::string> JournalLines() const {
@@ -273,6 +301,8 @@ class SimProcess {
   TempDir dir_;
   pid_t pid_ = -1;
   std::string device_;
+  bool ownsClock_ = false;
+  std::optional<std::string> previousClock_;
 };
 
 }  // namespace kvx::test

@@ -98,7 +98,10 @@ TEST_F(CliFiles, NewDumpEncodeDecodeRoundTrip) {
   EXPECT_EQ(JsonNumber(dump.out, "BandCode"), 48);
   const auto channels = Channels(dump.out);
   EXPECT_EQ(channels.size(), std::filesystem::file_size(Path("a.fre")) / kChannelFileRecordSize);
-  EXPECT_GT(channels.size(), 2u);
+  // The shipped default data of band 48: channels 1-16 from 400 to 469.975 MHz, CALL and VFO.
+  EXPECT_EQ(channels.size(), 18u);
+  EXPECT_TRUE(channels.count({1, "040000000"}));
+  EXPECT_TRUE(channels.count({16, "046997500"}));
   for (const auto& [number, rx] : channels) {
     EXPECT_GE(rx, "040000000") << number;  // inside 400-470 MHz
     EXPECT_LE(rx, "046999500") << number;

@@ -302,15 +302,35 @@ TEST(ExtraInstall, AnInstalledCopyStartsAndFindsItsData) {
   EXPECT_EQ(test::ReadFileText(scratch / "i.dat"), test::ReadFileText(scratch / "b.dat"));
   EXPECT_EQ(test::ReadFileText(scratch / "i.fre"), test::ReadFileText(scratch / "b.fre"));
 
-  // The window program, when built: it starts offscreen in another fresh home and keeps
-  // running (a start-up failure would end it).
+  // The window program, when built: started in another fresh home on a virtual display, it
+  // makes the per-user folder and opens its main window (whose caption names the model and
+  // file; a start-up failure shows a message box with the bare product name instead). The
+  // script waits for that window, then for as long as the program runs past it.
   if (fs::exists(prefix + "/bin/kvx50")) {
+    const std::string xvfb = FindInPath("xvfb-run");
+    ASSERT_FALSE(xvfb.empty()) << "xvfb-run is missing (make deps installs it)";
+    ASSERT_FALSE(FindInPath("xwininfo").empty()) << "xwininfo is missing (make deps installs it)";
     const std::string home2 = scratch / "home2";
     fs::create_directories(home2);
-    r = RunProgram({"/usr/bin/env", "-u", "KVX50_HOME", "-u", "XDG_DATA_HOME", "HOME=" + home2,
-                    "QT_QPA_PLATFORM=offscreen", prefix + "/bin/kvx50"},
-                   4000);
-    EXPECT_TRUE(r.timedOut) << "exit " << r.exitCode << ": " << r.err;
+    const std::string script =
+        "\"$1\" & pid=$!\n"
+        "until xwininfo -root -tree | grep -q '\"KV_X50_WQN7\\['; do\n"
+        "  kill -0 $pid 2>/dev/null || { wait $pid; echo \"ended with $? before its window\"; exit "
+        "3; }\n"
+        "  sleep 0.1\n"
+        "done\n"
+        "kill -0 $pid 2>/dev/null || exit 4\n"
+        "xwininfo -root -tree | grep '\"KV_X50_WQN7\\['\n"
+        "kill $pid; wait $pid\n"
+        "exit 0\n";
+    r = RunProgram(
+        {"/usr/bin/env", "-u", "KVX50_HOME", "-u", "XDG_DATA_HOME", "-u", "QT_QPA_PLATFORM",
+         "HOME=" + home2, xvfb, "-a", "/bin/sh", "-c", script, "sh", prefix + "/bin/kvx50"},
+        300000);
+    ASSERT_FALSE(r.timedOut) << "the window never opened: " << r.out << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[KV-510_WQN7:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(":new.dat]"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(home2 + "/.local/share/kvx50/language/english.ini"));
     EXPECT_TRUE(fs::exists(prefix + "/share/man/man1/kvx50.1"));
   }

@@ -170,31 +170,17 @@ TEST_F(FactoryEpm, ChannelBoxExportOfTenChannels) {
   EXPECT_EQ(lines[1 + 9 + 3], "\"发射频率|145.60000\"");
   EXPECT_EQ(lines[1 + 9 * 9 + 1], "\"通信信道ID|29\"");
 
-  std::set<size_t> used;
-  for (size_t b = 0; b < kBlockCount; ++b) {
-    const std::string& flag = lines[1 + 90 + b];
-    ASSERT_TRUE(flag == "0" || flag == "1") << flag;
-    if (flag == "1") used.insert(b);
-  }
-  std::set<size_t> channelBlocks;
+  // The blocks flagged: the two of each of the ten channel records (0x2000 + 32 per channel),
+  // and those every export carries: the channel bitmaps (0x0100-0x013F) and the broadcast
+  // lists' flag blocks (0x03F0, 0x3970).
+  std::set<size_t> expected = {0x10, 0x11, 0x12, 0x13, 0x3F, 0x397};
   for (int k = 1; k <= 10; ++k) {
-    const size_t at = ChannelRecordAddress(3 * k);
-    channelBlocks.insert(at / 16);
-    channelBlocks.insert((at + kChannelImageSize - 1) / 16);
+    const size_t at = 0x2000 + 32 * static_cast<size_t>(3 * k - 1);
+    expected.insert(at / 16);
+    expected.insert(at / 16 + 1);
   }
-  const size_t tableFirst = ImageAddr::Channels / 16, tableLast = 0x38FF / 16;
-  for (size_t b : channelBlocks) EXPECT_TRUE(used.count(b)) << "channel block " << b;
-  for (size_t b : used) {
-    if (b >= tableFirst && b <= tableLast) {
-      EXPECT_TRUE(channelBlocks.count(b)) << "block " << b << " of another channel";
-      continue;
-    }
-    const size_t a = b * 16;
-    const bool always = (a >= ImageAddr::PresentBitmap && a < ImageAddr::ScanSkipBitmap + 0x20) ||
-                        a == ImageAddr::FmFlags ||
-                        (a >= ImageAddr::FmEntries && a <= ImageAddr::AmFlags);
-    EXPECT_TRUE(always) << "block " << b << " (address " << a << ") of an area not ticked";
-  }
+  for (size_t b = 0; b < kBlockCount; ++b)
+    EXPECT_EQ(lines[1 + 90 + b], expected.count(b) ? "1" : "0") << "block " << b;
 
   const auto image = ReadFileBytesOf(dir / "image.bin");
   ASSERT_EQ(image.size(), kImageSize);

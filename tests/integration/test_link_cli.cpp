@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -46,8 +48,9 @@ class LinkCli : public ::testing::Test {
     return r;
   }
 
-  // A data file of band 3 with a few channels, written by the core's own writer.
-  std::string MakeDataFile() {
+  // A data file of band 3 with a few channels, written by the core's own writer; `edit` may
+  // change the channels before the save.
+  std::string MakeDataFile(const std::function<void(ChannelList&)>& edit = {}) {
     Workspace ws;
     ws.app.ProgramFolder = home.Path();
     ws.lang.SetProgramFolder(home.Path());
@@ -55,8 +58,12 @@ class LinkCli : public ::testing::Test {
     for (int n : {1, 7, 150}) {
       ChannelRecord c = DefaultChannel(n, ws.app);
       c.Name = "IT" + std::to_string(n);
-      ws.channels.AppendChannel(c);
+      if (ChannelRecord* existing = ws.channels.Find(n))  // the default data may hold it
+        *existing = c;
+      else
+        EXPECT_TRUE(ws.channels.AppendChannel(c));
     }
+    if (edit) edit(ws.channels);
     ws.CurrentFileName = dir / "base.dat";
     ScriptedPrompts prompts;
     prompts.filePasswords.push_back(std::string());
@@ -117,16 +124,40 @@ TEST_F(LinkCli, WriteTouchesOnlyItsRangeWithTheRightHeaders) {
     ASSERT_EQ(after[a], untouched ? memory[a] : sent[a]) << "address " << a;
   }
 
-  int writes = 0;
+  std::map<unsigned, char> header;
   for (const auto& line : sim.JournalLines()) {
     if (line.find("frame=write") == std::string::npos) continue;
-    ++writes;
     EXPECT_EQ(line.find("protected=1"), std::string::npos) << line;
     const unsigned a = std::stoul(line.substr(line.find("addr=") + 5, 6), nullptr, 16);
-    const char header = line[line.find("header=") + 7];
-    EXPECT_EQ(header, (a == 0x03F0 || a >= 0x3900) ? 'w' : 'W') << line;
+    header[a] = line[line.find("header=") + 7];
   }
-  EXPECT_EQ(writes, 1007);
+  EXPECT_EQ(header.size(), 1007u);
+  // 'w' for 0x03F0 and the 112 blocks from 0x3900 on, 'W' for the other 894.
+  const std::pair<unsigned, char> known[] = {{0x0100, 'W'}, {0x03E0, 'W'}, {0x03F0, 'w'},
+                                             {0x0400, 'W'}, {0x38F0, 'W'}, {0x3900, 'w'},
+                                             {0x3FF0, 'w'}};
+  for (const auto& [a, letter] : known) EXPECT_EQ(header[a], letter) << std::hex << a;
+  EXPECT_EQ(std::count_if(header.begin(), header.end(), [](auto& h) { return h.second == 'w'; }),
+            113);
+}
+
+// Data the encoder refuses (a step code that does not fit its byte): the message names the
+// problem, the write fails, and not one frame reaches the radio.
+TEST_F(LinkCli, AWriteOfDataThatCannotBeEncodedSendsNothing) {
+  const std::string data = MakeDataFile([](ChannelList& channels) {
+    ASSERT_NE(channels.Find(7), nullptr);
+    channels.Find(7)->Step = 300;
+  });
+  const auto memory = RandomMemory(31);
+  SimProcess sim({}, memory);
+  ASSERT_TRUE(sim.Ok());
+  const auto r = Cli({"write", "--port", sim.Device(), data});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("SetCommDataByFrequencyError"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(LangMessage(2005)), std::string::npos) << r.err;
+  sim.Stop();
+  EXPECT_EQ(sim.Journal(), "");
+  EXPECT_EQ(sim.SavedMemory(), memory);
 }
 
 // Ctrl+C in the middle of a transfer: the radio gets the closing frame and leaves its

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -330,9 +331,16 @@ TEST_F(PrintCli, RefusesBadRequestsAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(Path("no/such/folder/x.pdf")));
 
   // A good print replaces an old file whole.
+  {
+    std::ofstream old(Path("x.pdf"), std::ios::binary);
+    old << "an older file";
+  }
   ASSERT_EQ(Cli({"print", Path("ok.dat"), "--pdf", Path("x.pdf"), "--sections", "9"}).exit, 0);
-  const auto size = std::filesystem::file_size(Path("x.pdf"));
-  EXPECT_GT(size, 1000u);
+  std::ifstream in(Path("x.pdf"), std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 16);
+  EXPECT_NE(pdf.rfind("%%EOF"), std::string::npos);
+  EXPECT_EQ(pdf.find("an older file"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Path("x.pdf.part")));
 }
 

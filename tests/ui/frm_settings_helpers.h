@@ -1,6 +1,6 @@
 #pragma once
 // What the tests of the function-settings windows share: the language of the build's program
-// folder, choosing in a list as a user does, pressing a button, and screenshots.
+// folder, choosing in a list as a user does, and pressing a button.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -69,17 +69,6 @@ inline void TypeInto(QLineEdit* box, const QString& keys) {
   box->setFocus();
   box->selectAll();
   QTest::keyClicks(box, keys);
-}
-
-// Saves a picture of the window when KVX50_SCREENSHOTS names a folder.
-inline void SaveScreenshot(QWidget* window, const QString& name) {
-  const QString folder = qEnvironmentVariable("KVX50_SCREENSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  window->show();
-  window->resize(window->sizeHint());  // adjustSize() would keep to 2/3 of the small screen
-  QTest::qWait(20);
-  window->grab().save(folder + "/" + name + ".png");
 }
 
 }  // namespace kvx::test

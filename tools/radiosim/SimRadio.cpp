@@ -57,7 +57,7 @@ bool SimRadio::Chance(double p) {
 }
 
 void SimRadio::Feed(const uint8_t* data, size_t size,
-                    const std::function<void(std::vector<ReplyPart>)>& onFrame) {
+                    const std::function<void(std::vector<ReplyPart>, long number)>& onFrame) {
   in_.insert(in_.end(), data, data + size);
   for (;;) {
     if (in_.empty()) return;
@@ -91,14 +91,16 @@ void SimRadio::Feed(const uint8_t* data, size_t size,
       junk = true;
     }
     if (junk) {
-      if (journal) journal("frame=junk byte=" + Hex4(b).substr(4));
+      if (journal && !pulled_) journal("frame=junk byte=" + Hex4(b).substr(4));
       in_.erase(in_.begin());
       continue;
     }
     if (in_.size() < need) return;  // the rest is still on its way
     std::vector<uint8_t> frame(in_.begin(), in_.begin() + static_cast<long>(need));
     in_.erase(in_.begin(), in_.begin() + static_cast<long>(need));
-    onFrame(Handle(frame));
+    frameNumber_ = frame[0] == 'P' ? 0 : frameNumber_ + 1;
+    // The cable is gone: nothing arrives, nothing comes back.
+    onFrame(pulled_ ? std::vector<ReplyPart>{} : Handle(frame), frameNumber_);
   }
 }
 
@@ -114,10 +116,13 @@ std::vector<ReplyPart> SimRadio::Reply(std::vector<uint8_t> bytes, bool dataBloc
     bytes[bytes.size() - 2] ^= 0x5A;
     faults.push_back("corrupt");
   }
+  // Junk follows the reply; a split falls inside the reply itself, so that the first part is
+  // never an answer the programmer could take and act on before the rest arrives.
+  std::vector<uint8_t> junk;
   if (Chance(faults_.junk)) {
     const int n = std::uniform_int_distribution<int>(1, 4)(rng_);
     for (int i = 0; i < n; ++i)
-      bytes.push_back(static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng_)));
+      junk.push_back(static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng_)));
     faults.push_back("junk");
   }
   if (bytes.size() >= 2 && Chance(faults_.split)) {
@@ -130,6 +135,7 @@ std::vector<ReplyPart> SimRadio::Reply(std::vector<uint8_t> bytes, bool dataBloc
   } else {
     parts.push_back({0, std::move(bytes)});
   }
+  parts.back().bytes.insert(parts.back().bytes.end(), junk.begin(), junk.end());
   if (!faults.empty()) {
     note += " fault=";
     for (size_t i = 0; i < faults.size(); ++i) note += (i ? "," : "") + faults[i];

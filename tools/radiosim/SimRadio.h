@@ -52,9 +52,11 @@ class SimRadio {
   void SetPassword(const std::string& password);
 
   // Bytes that arrived from the programmer. For every complete frame, `onFrame` gets the reply
-  // parts (empty: no answer). Bytes that start no frame are dropped and journalled as junk.
+  // parts (empty: no answer) and the frame's number: 0 for a handshake, counting up from there,
+  // as the programmer counts what it sends. Bytes that start no frame are dropped and journalled
+  // as junk. Once the cable is pulled, frames are still counted but get no answer.
   void Feed(const uint8_t* data, size_t size,
-            const std::function<void(std::vector<ReplyPart>)>& onFrame);
+            const std::function<void(std::vector<ReplyPart>, long number)>& onFrame);
 
   // Bytes of a frame that has not arrived whole. A frame never pauses on the wire, so the loop
   // drops them after a quiet moment (a lost byte must not swallow the frames after it).
@@ -88,6 +90,7 @@ class SimRadio {
   bool programming_ = false;
   bool pulled_ = false;
   long dataBlocks_ = 0;
+  long frameNumber_ = -1;
   long faultsInjected_ = 0;
   bool lastBlockDone_ = false;
 };

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 
 #include "SimRadio.h"
 #include "core/image/RadioImage.h"
+#include "core/link/Protocol.h"
 
 using kvx::sim::Faults;
 using kvx::sim::Identity;
@@ -62,6 +64,12 @@ const char* kUsage =
     "  --realtime         run at a real-time priority when allowed, so that the wire timing\n"
     "                     holds on a busy machine (hardware has no scheduler)\n"
     "  --journal FILE     one line per frame seen, and what was done\n"
+    "  --reply-clock FIFO after the last byte of every answer, write the frame's number (0 for\n"
+    "                     a handshake, counting up) as a line to FIFO (made when missing); a\n"
+    "                     programmer run with KVX50_REPLY_CLOCK=FIFO takes that line as its\n"
+    "                     reply time-out instead of 300 ms of wall time, so that no outcome\n"
+    "                     depends on how busy the machine is (for tests). Parts of an answer\n"
+    "                     due 300 ms or more after the frame then go out ahead of the next one\n"
     "Faults (seeded):\n"
     "  --seed N           the fault generator's seed (default 1)\n"
     "  --drop P           probability that a reply is not sent\n"
@@ -149,6 +157,7 @@ using Clock = std::chrono::steady_clock;
 struct Pending {
   Clock::time_point at;
   std::vector<uint8_t> bytes;
+  long tick = -1;  // with a reply clock: this frame number goes out after the bytes
 };
 
 void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
@@ -180,7 +189,7 @@ int main(int argc, char** argv) {
   long replugAfterMs = -1;
   bool realtime = false;
   bool stats = false;
-  std::string memoryPath, savePath, linkPath, journalPath;
+  std::string memoryPath, savePath, linkPath, journalPath, clockPath;
   std::optional<std::string> password;
 
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -248,6 +257,8 @@ int main(int argc, char** argv) {
       linkPath = value();
     } else if (a == "--journal") {
       journalPath = value();
+    } else if (a == "--reply-clock") {
+      clockPath = value();
     } else if (a == "--seed") {
       faults.seed = static_cast<uint64_t>(number(0, 0x7FFFFFFFFFFFFFFF));
     } else if (a == "--drop") {
@@ -301,6 +312,21 @@ int main(int argc, char** argv) {
     journal = std::fopen(journalPath.c_str(), "w");
     if (!journal) {
       std::fprintf(stderr, "kvx50-radiosim: cannot write %s\n", journalPath.c_str());
+      return 1;
+    }
+  }
+  int clock = -1;
+  if (!clockPath.empty()) {
+    if (::mkfifo(clockPath.c_str(), 0600) != 0 && errno != EEXIST) {
+      std::fprintf(stderr, "kvx50-radiosim: cannot make %s: %s\n", clockPath.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+    // Read and write: opening never waits for a reader, and writing never fails for want of one.
+    clock = ::open(clockPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (clock < 0 || ::fstat(clock, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+      std::fprintf(stderr, "kvx50-radiosim: %s is not a FIFO\n", clockPath.c_str());
       return 1;
     }
   }
@@ -394,16 +420,25 @@ int main(int argc, char** argv) {
   Clock::time_point wireFree = Clock::now();
   std::deque<Pending> pending;
 
-  auto schedule = [&](Clock::time_point at, std::vector<uint8_t> bytes) {
-    if (bytes.empty()) return;
-    // Writes leave in time order; pieces due at the same time go out in one write.
+  auto schedule = [&](Clock::time_point at, std::vector<uint8_t> bytes, long tick = -1) {
+    if (bytes.empty() && tick < 0) return;
+    // Writes leave in time order; pieces due at the same time go out in one write, but never
+    // behind the frame number that closes an answer.
     if (!pending.empty() && pending.back().at >= at) {
-      auto& back = pending.back().bytes;
-      back.insert(back.end(), bytes.begin(), bytes.end());
-      return;
+      Pending& back = pending.back();
+      if (back.tick < 0) {
+        back.bytes.insert(back.bytes.end(), bytes.begin(), bytes.end());
+        back.tick = tick;
+        return;
+      }
+      at = back.at;
     }
-    pending.push_back({at, std::move(bytes)});
+    pending.push_back({at, std::move(bytes), tick});
   };
+  // With a reply clock: the parts of an answer that come too late for the programmer, sent
+  // ahead of the next answer.
+  std::vector<uint8_t> late;
+  constexpr auto kLateAfter = std::chrono::milliseconds(kvx::kReplyTimeoutMs);
 
   std::vector<uint8_t> buf(4096);
   std::chrono::nanoseconds lateTotal{0}, lateMax{0};
@@ -440,6 +475,10 @@ int main(int argc, char** argv) {
       lateMax = std::max<std::chrono::nanoseconds>(lateMax, late);
       ++writes;
       WriteAll(master, pending.front().bytes);
+      if (pending.front().tick >= 0) {
+        const std::string line = std::to_string(pending.front().tick) + "\n";
+        [[maybe_unused]] const ssize_t w = ::write(clock, line.data(), line.size());
+      }
       pending.pop_front();
     }
     // Wake for the next reply due, or to drop a frame that stopped half-way.
@@ -484,7 +523,6 @@ int main(int argc, char** argv) {
     }
     const auto arrived = Clock::now();
     lastInput = arrived;
-    if (radio.Pulled()) continue;  // the cable is gone: nothing comes back, nothing arrives
     const size_t count = static_cast<size_t>(n);
     // The bytes cross the wire one after the other; their echo is there when they are. The
     // programmer acts only on the whole reply, so an echo that a reply follows goes out with
@@ -494,22 +532,35 @@ int main(int argc, char** argv) {
     wireFree = frameEnd;
     std::vector<uint8_t> echo;
     if (radio.Echo()) echo.assign(buf.begin(), buf.begin() + n);
-    radio.Feed(buf.data(), count, [&](std::vector<ReplyPart> parts) {
+    bool fed = false;
+    radio.Feed(buf.data(), count, [&](std::vector<ReplyPart> parts, long number) {
+      fed = true;
+      // What goes out first: the late parts of the previous answer (with a reply clock), then
+      // the echo. The cable being gone takes the late parts with it.
+      std::vector<uint8_t> lead;
+      if (!radio.Pulled()) lead = std::move(late);
+      late.clear();
+      lead.insert(lead.end(), echo.begin(), echo.end());
+      echo.clear();
       auto at = wireFree + turnaround;
       bool first = true;
       for (auto& part : parts) {
         if (!first) at += std::chrono::milliseconds(part.gapMs);
+        first = false;
+        if (clock >= 0 && at - frameEnd >= kLateAfter) {
+          late.insert(late.end(), part.bytes.begin(), part.bytes.end());
+          continue;
+        }
         at += byteTime * static_cast<long>(part.bytes.size());
         wireFree = at;
-        if (first && !echo.empty()) {
-          part.bytes.insert(part.bytes.begin(), echo.begin(), echo.end());
-          echo.clear();
-        }
-        first = false;
+        part.bytes.insert(part.bytes.begin(), lead.begin(), lead.end());
+        lead.clear();
         schedule(at, std::move(part.bytes));
       }
+      if (!lead.empty()) schedule(frameEnd, std::move(lead));
+      if (clock >= 0) schedule(std::max(wireFree, frameEnd), {}, number);
     });
-    if (!echo.empty()) schedule(frameEnd, std::move(echo));
+    if (!fed && !echo.empty()) schedule(frameEnd, std::move(echo));
   }
 
   if (stats) {
@@ -519,6 +570,7 @@ int main(int argc, char** argv) {
   if (!savePath.empty()) SaveMemory(savePath, radio.Memory());
   if (!linkPath.empty()) ::unlink(linkPath.c_str());
   if (journal) std::fclose(journal);
+  if (clock >= 0) ::close(clock);
   if (master >= 0) {
     ::close(slave);
     ::close(master);

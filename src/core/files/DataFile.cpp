@@ -1,6 +1,7 @@
 #include "core/files/DataFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace kvx {
 
@@ -26,6 +29,58 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The fault of this process; read from the environment at the first save unless set.
+struct FaultState {
+  std::mutex mutex;
+  bool set = false;
+  std::optional<SaveFault> fault;
+};
+
+FaultState& Faults() {
+  static FaultState state;
+  return state;
+}
+
+std::optional<SaveFault> CurrentFault() {
+  FaultState& s = Faults();
+  std::lock_guard lock(s.mutex);
+  if (!s.set) {
+    s.set = true;
+    if (const char* env = std::getenv("KVX50_SAVE_FAULT")) s.fault = ParseSaveFault(env);
+  }
+  return s.fault;
+}
+
+std::string_view NameOf(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The fault of one save: false when step `step` must fail; never returns for Kill.
+class SaveSteps {
+ public:
+  explicit SaveSteps(const std::vector<FileContent>& files) {
+    fault_ = CurrentFault();
+    if (!fault_ || fault_->fileName.empty()) return;
+    const bool ours = std::any_of(files.begin(), files.end(), [&](const FileContent& f) {
+      return NameOf(f.path) == fault_->fileName;
+    });
+    if (!ours) fault_.reset();
+  }
+  bool Go(int step) const {
+    if (!fault_ || fault_->step != step) return true;
+    if (fault_->action == SaveFault::Action::Kill) {
+      ::raise(SIGKILL);
+      ::_exit(137);  // not reached
+    }
+    errno = EIO;
+    return false;
+  }
+
+ private:
+  std::optional<SaveFault> fault_;
+};
+
 bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -41,12 +96,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // A temporary file beside `path` (the rename must stay on one file system) holding `bytes`,
 // flushed to disk. Empty on failure (nothing left behind).
-std::string WriteTempFile(const std::string& path, std::string_view bytes) {
+std::string WriteTempFile(const std::string& path, std::string_view bytes, const SaveSteps& steps,
+                          int createStep) {
   static std::atomic<unsigned> counter{0};
   const std::string folder = FolderOf(path);
   const auto slash = path.find_last_of('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (base.empty()) return {};
+  if (!steps.Go(createStep)) return {};
 
   std::string temp;
   int fd = -1;
@@ -60,7 +117,7 @@ std::string WriteTempFile(const std::string& path, std::string_view bytes) {
   // A file that is replaced keeps its permissions.
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = steps.Go(createStep + 1) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(temp.c_str());
@@ -96,9 +153,11 @@ bool WriteFilesAtomically(const std::vector<FileContent>& files) {
     if (::stat(f.path.c_str(), &st) != 0) continue;
     if (!S_ISREG(st.st_mode) || ::access(f.path.c_str(), W_OK) != 0) return false;
   }
+  const SaveSteps steps(files);
   std::vector<std::string> temps;
   for (const auto& f : files) {
-    std::string temp = WriteTempFile(f.path, f.bytes);
+    std::string temp =
+        WriteTempFile(f.path, f.bytes, steps, 2 * static_cast<int>(temps.size()) + 1);
     if (temp.empty()) {
       for (const auto& t : temps) ::unlink(t.c_str());
       return false;
@@ -108,7 +167,8 @@ bool WriteFilesAtomically(const std::vector<FileContent>& files) {
   bool ok = true;
   std::vector<std::string> folders;
   for (size_t i = 0; i < files.size(); ++i) {
-    if (!ok || ::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+    const int renameStep = 2 * static_cast<int>(files.size()) + 1 + static_cast<int>(i);
+    if (!ok || !steps.Go(renameStep) || ::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
       ok = false;
       ::unlink(temps[i].c_str());
       continue;
@@ -120,6 +180,40 @@ bool WriteFilesAtomically(const std::vector<FileContent>& files) {
   // Make the renames themselves durable, once per folder.
   for (const auto& folder : folders) SyncFolder(folder);
   return ok;
+}
+
+void SetSaveFault(std::optional<SaveFault> fault) {
+  FaultState& s = Faults();
+  std::lock_guard lock(s.mutex);
+  s.set = true;
+  s.fault = std::move(fault);
+}
+
+std::optional<SaveFault> ParseSaveFault(std::string_view text) {
+  SaveFault f;
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view action = text.substr(0, colon);
+  if (action == "fail")
+    f.action = SaveFault::Action::Fail;
+  else if (action == "kill")
+    f.action = SaveFault::Action::Kill;
+  else
+    return std::nullopt;
+  text.remove_prefix(colon + 1);
+  const auto end = text.find(':');
+  const std::string_view number = text.substr(0, end);
+  if (number.empty() || number.size() > 6) return std::nullopt;
+  for (char c : number) {
+    if (c < '0' || c > '9') return std::nullopt;
+    f.step = f.step * 10 + (c - '0');
+  }
+  if (f.step < 1) return std::nullopt;
+  if (end != std::string_view::npos) {
+    f.fileName = std::string(text.substr(end + 1));
+    if (f.fileName.empty() || f.fileName.find('/') != std::string::npos) return std::nullopt;
+  }
+  return f;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {

@@ -29,6 +29,30 @@ struct FileContent {
   std::string bytes;
 };
 bool WriteFilesAtomically(const std::vector<FileContent>& files);
+
+// Fault injection, so that tests can stop a save at any point of its own choosing. The steps of
+// one WriteFilesAtomically call over N files, numbered from 1: for each file in turn, 2i+1
+// creates its temporary file and 2i+2 writes and flushes it; then 2N+1 ... 3N rename the
+// temporary files over their targets in order. A fault at step S either makes that step fail
+// as a full disk would (Fail: the save's own failure path runs) or ends the process the moment
+// before the step, as a kill or a power cut would (Kill: SIGKILL, nothing cleaned up).
+struct SaveFault {
+  enum class Action { Fail, Kill };
+  Action action = Action::Fail;
+  int step = 0;
+  // Only saves of a file with this name (the last part of its path); empty: every save.
+  std::string fileName;
+};
+inline constexpr int SaveStepCount(size_t files) {
+  return 3 * static_cast<int>(files);
+}
+// Sets or (nullopt) clears the fault of this process. Without a call, the environment
+// variable KVX50_SAVE_FAULT ("fail:S" or "kill:S", optionally ":NAME") sets it, for the tests
+// that run the programs.
+void SetSaveFault(std::optional<SaveFault> fault);
+// "kill:5:keep.dat" -> {Kill, 5, "keep.dat"}; nullopt when the text is not of that form.
+std::optional<SaveFault> ParseSaveFault(std::string_view text);
+
 // The whole file, or nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 

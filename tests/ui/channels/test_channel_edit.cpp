@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "support/DialogTestSteps.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/channels/FrmCHEdit.h"
 #include "ui/common/UiText.h"
 #include "ui/main/ChannelGridModel.h"
@@ -26,7 +28,8 @@ void Choose(QDialog& d, const char* combo, int index) {
 
 void Click(QDialog& d, const char* button) {
   QTest::mouseClick(Child<QAbstractButton>(d, button), Qt::LeftButton);
-  Settle();
+  // The edit dialog stores on a zero-time timer once the click is through.
+  if (auto* store = d.findChild<QTimer*>("Timerok")) QTRY_VERIFY(!store->isActive());
 }
 
 void Retype(QDialog& d, const char* box, const QString& text) {
@@ -56,7 +59,7 @@ void Edit(UiWorld& w, int row, const std::function<void(QDialog&)>& script) {
   m.show();
   m.SetCurrentCell(row, 1);
   w.OnDialog(script);
-  m.mnuEditCH_Click();
+  QVERIFY(ChooseMenuEntry(m, "mnuEditCH"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/image/Tones.h"
 #include "frm_settings_helpers.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/factory/Frm_AutoTest.h"
 
 using namespace kvx;
@@ -106,7 +107,7 @@ class TestFrmAutoTest : public QObject {
       Click(&d, "CommandExport");
       result = d.result();
     });
-    w.main().MnuHelpAutoTest_Click();
+    QVERIFY(ChooseMenuEntry(w.main(), "MnuHelpAutoTest"));
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(!w.ws.autoTest.AutoTestActive);
     QVERIFY(w.ws.autoTest.ExportAreaFlags[0] && w.ws.autoTest.ExportAreaFlags[6]);
@@ -157,12 +158,6 @@ class TestFrmAutoTest : public QObject {
     QCOMPARE(w.prompts.shown.size(), size_t(1));
     QCOMPARE(w.prompts.shown[0].text, std::string(kEpmFileError));
     QVERIFY(!w.ws.autoTest.AutoTestActive);
-  }
-
-  void screenshot() {
-    UiWorld w(Factory());
-    Frm_AutoTest dialog(w.ws, w.prompts);
-    SaveScreenshot(&dialog, "Frm_AutoTest");
   }
 };
 

@@ -10,6 +10,7 @@
 #include "frm_settings_helpers.h"
 #include "support/ScriptedPrompts.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 #include "ui/factory/FrmTestData.h"
 
@@ -232,7 +233,7 @@ class TestFrmTestData : public QObject {
       TypeInto(dialog->Box(20), "5a");
       Click(&d, "CommandOK");
     });
-    w.main().mnuTestData_Click();
+    QVERIFY(ChooseMenuEntry(w.main(), "mnuTestData"));
     QCOMPARE(w.ws.testValues[20], int16_t(0x5A));
     QVERIFY(IsModified(w.ws));
 
@@ -241,20 +242,8 @@ class TestFrmTestData : public QObject {
       Click(&d, "CommandSave");
       Click(&d, "CommandCancel");
     });
-    w.main().mnuTestData_Click();
+    QVERIFY(ChooseMenuEntry(w.main(), "mnuTestData"));
     QCOMPARE(FileBytes(w.folder() + "/radio.ted").size(), size_t(64));
-  }
-
-  void screenshots() {
-    TestDataValues v = Numbered();
-    v[16] = 0x80;
-    v[22] = 0x1234;
-    ScriptedPrompts prompts;
-    std::string last;
-    FrmTestData en(v, en_, prompts, last);
-    SaveScreenshot(&en, "FrmTestData_en");
-    FrmTestData zh(v, zh_, prompts, last);
-    SaveScreenshot(&zh, "FrmTestData_zh");
   }
 
  private:

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -17,7 +16,9 @@
 #include "core/files/Backups.h"
 #include "core/files/DataFile.h"
 #include "plan/PlanJson.h"
+#include "support/SimulatedRadio.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 #include "ui/files/BackupCommands.h"
 #include "ui/main/ChannelGridModel.h"
@@ -27,45 +28,9 @@ using namespace kvx::test;
 
 namespace {
 
-// kvx50-radiosim on a pseudo-terminal; its first output line is the device path.
-class Radio {
- public:
-  bool Start(const QStringList& args = {}) {
-    const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
-    if (!QFileInfo::exists(bin)) return false;
-    process_.start(bin, args);
-    if (!process_.waitForStarted(5000)) return false;
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(5000)) return false;
-    path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    return !path_.isEmpty();
-  }
-  ~Radio() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-  }
-  std::string path() const { return path_.toStdString(); }
-
- private:
-  QProcess process_;
-  QString path_;
-};
-
+// Chooses the command from its menu, as a user does.
 void Run(frmMain& m, const char* action) {
-  auto* a = m.findChild<QAction*>(action);
-  QVERIFY2(a, action);
-  a->trigger();
-}
-
-// The menu as it drops down, saved under $KVX50_SCREENSHOTS when that names a folder.
-void ShootMenu(QMenu* menu, const QString& name) {
-  const QString folder = qEnvironmentVariable("KVX50_SCREENSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  menu->popup(QPoint(0, 0));
-  QTest::qWait(100);
-  QVERIFY(menu->grab().save(folder + "/" + name + ".png"));
-  menu->hide();
+  QVERIFY(ChooseMenuEntry(m, action));
 }
 
 QStringList Rows(QTreeWidget* list) {
@@ -102,14 +67,12 @@ void TestFileCommands::entriesFollowTheLanguage() {
   QCOMPARE(m.findChild<QAction*>("mnuFileExportCsv")->text(), QString("Export channels…"));
   QCOMPARE(m.findChild<QAction*>("mnuFileBackups")->text(), QString("Open backups folder"));
   QCOMPARE(m.findChild<QAction*>("mnuFileExportText")->text(), QString("Export as Text…"));
-  ShootMenu(file, "file_menu_en");
   // As the language dialog does.
   w.ws.lang.SetLanguageIndex(kLanguageChinese);
   m.Form_ReLoad();
   QCOMPARE(m.findChild<QAction*>("mnuFileImportCsv")->text(), QString("导入信道…"));
   QCOMPARE(m.findChild<QAction*>("MnuProVerify")->text(), QString("校验对讲机…"));
   QCOMPARE(m.findChild<QAction*>("mnuFileExportText")->text(), QString("导出为文本…"));
-  ShootMenu(file, "file_menu_zh");
 }
 
 void TestFileCommands::importShowsTheNotesAndCancelChangesNothing() {
@@ -263,8 +226,8 @@ void TestFileCommands::backupsFolderIsMadeAndShown() {
 }
 
 void TestFileCommands::verifyAgainstTheSimulatedRadio() {
-  Radio radio;
-  if (!radio.Start()) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start());
   UiWorld w;
   w.ws.app.ComPort = radio.path();
   w.ws.channels.AppendChannel(MakeChannel(12, "014612500"));

@@ -14,6 +14,7 @@
 #include "core/app/SetupFile.h"
 #include "core/image/RadioInfo.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/QtPrompts.h"
 #include "ui/common/UiText.h"
 #include "ui/files/Frm_File_Password.h"
@@ -114,7 +115,7 @@ void TestDialogs::programPasswordCommand() {
     QTest::keyClicks(box, "ab345");  // at most four characters
     QTest::mouseClick(Get<QPushButton>(d, "CommandOK"), Qt::LeftButton);
   });
-  m.MnuProPassWord_Click();
+  QVERIFY(ChooseMenuEntry(m, "MnuProPassWord"));
   QCOMPARE(w.ws.app.ProgramPassWord, std::string("ab34"));
   QCOMPARE(ReadSetupValue(w.ws.app, "ProgramPassWord"), std::string("ab34"));
   // Cancel changes nothing.
@@ -122,7 +123,7 @@ void TestDialogs::programPasswordCommand() {
     QTest::keyClicks(Get<QLineEdit>(d, "Text1"), "9");
     QTest::mouseClick(Get<QPushButton>(d, "CommandCancel"), Qt::LeftButton);
   });
-  m.MnuProPassWord_Click();
+  QVERIFY(ChooseMenuEntry(m, "MnuProPassWord"));
   QCOMPARE(w.ws.app.ProgramPassWord, std::string("ab34"));
 }
 
@@ -287,20 +288,22 @@ void TestDialogs::newAndInitialisation() {
   // New asks AllDataCleared; Cancel there keeps the data.
   w.ws.channels.AppendChannel(MakeChannel(8, "014500000"));
   w.prompts.answers = {Answer::No, Answer::Cancel};
-  m.mnuFileNew_Click();
+  QVERIFY(PressShortcut(m, "mnuFileNew"));
   QVERIFY(w.ws.channels.ChannelExists(8));
   QCOMPARE(w.prompts.shown.size(), size_t(2));
   QCOMPARE(w.prompts.shown[1].text, std::string(t.AllDataCleared));
   // The initialisation command asks only about the modified data.
   w.prompts.shown.clear();
   w.prompts.answers = {Answer::No};
-  m.findChild<QAction*>("MnuSetInit")->trigger();
+  QVERIFY(ChooseMenuEntry(m, "MnuSetInit"));
   QCOMPARE(w.prompts.shown.size(), size_t(1));
   QCOMPARE(w.prompts.shown[0].text, w.ws.lang.GetLangKeyText("MSG", "9001"));
   QVERIFY(!w.prompts.Saw(t.AllDataCleared));
-  QVERIFY(!w.ws.channels.ChannelExists(8) || w.ws.channels.Find(8)->RxFreq.Clean() != "014500000");
+  // The shipped default data of band 3 hold channel 8 on 153.725 MHz.
+  QVERIFY(w.ws.channels.ChannelExists(8));
+  QCOMPARE(w.ws.channels.Find(8)->RxFreq.Clean(), std::string("015372500"));
   QVERIFY(!w.ws.app.InitInProgress);
-  QCOMPARE(m.gridModel()->CellText(8, 1).isEmpty(), !w.ws.channels.ChannelExists(8));
+  QCOMPARE(m.gridModel()->CellText(8, 1), QString("153.72500"));
   QVERIFY(!IsModified(w.ws));
 }
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,7 +18,9 @@
 #include <algorithm>
 
 #include "core/app/BandTable.h"
+#include "support/SimulatedRadio.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 #include "ui/link/FrmProgress.h"
 #include "ui/link/LinkSession.h"
@@ -29,42 +31,9 @@ using namespace kvx::test;
 
 namespace {
 
-// kvx50-radiosim on a pseudo-terminal; its first output line is the device path.
-class Radio {
- public:
-  bool Start(const QStringList& args) {
-    const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
-    if (!QFileInfo::exists(bin)) return false;
-    process_.start(bin, args);
-    if (!process_.waitForStarted(5000)) return false;
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(5000)) return false;
-    path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    return !path_.isEmpty();
-  }
-  ~Radio() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-  }
-  std::string path() const { return path_.toStdString(); }
-
- private:
-  QProcess process_;
-  QString path_;
-};
-
-std::vector<std::string> JournalLines(const QString& path) {
-  QFile f(path);
-  std::vector<std::string> lines;
-  if (!f.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (!l.isEmpty()) lines.push_back(l.toStdString());
-  return lines;
-}
-
-int CountLines(const std::vector<std::string>& lines, const char* what) {
+int CountLines(const QStringList& lines, const char* what) {
   int n = 0;
-  for (const auto& l : lines) n += l.find(what) != std::string::npos;
+  for (const QString& l : lines) n += l.contains(QLatin1String(what));
   return n;
 }
 
@@ -72,8 +41,9 @@ int TreeSize(frmMain& m) {
   return m.tree()->topLevelItem(0)->childCount() + 1;
 }
 
+// Chooses the command from its menu, as a user does.
 void Run(frmMain& m, const char* action) {
-  m.findChild<QAction*>(action)->trigger();
+  QVERIFY(ChooseMenuEntry(m, action));
 }
 
 }  // namespace
@@ -89,11 +59,12 @@ class TestLinkRadiosim : public QObject {
   void cancelFromTheProgressWindow();
   void retryReachesTheReplugged();
   void initialiseAfterAReadIsUndone();
+  void writeOfDataThatCannotBeEncodedSendsNothing();
 };
 
 void TestLinkRadiosim::readThenWriteFromTheMainWindow() {
-  Radio radio;
-  if (!radio.Start({"--features", "0xE0"})) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start({"--features", "0xE0"}));
   UiWorld w;
   w.ws.app.ComPort = radio.path();
   frmMain& m = w.main();
@@ -115,7 +86,7 @@ void TestLinkRadiosim::readThenWriteFromTheMainWindow() {
   QVERIFY(w.ws.Untitled);
   QVERIFY(m.windowTitle().endsWith(":new.dat]"));
   // The grid shows what was read.
-  QVERIFY(w.ws.channels.ChannelCount >= 2);
+  QCOMPARE(int(w.ws.channels.ChannelCount), 2);  // the sample radio holds CALL and VFO
   for (const ChannelRecord& c : w.ws.channels.Used())
     QCOMPARE(
         m.gridModel()->CellText(c.Number, 1),
@@ -147,8 +118,8 @@ void TestLinkRadiosim::readThenWriteFromTheMainWindow() {
 }
 
 void TestLinkRadiosim::silentRadioOffersRetry() {
-  Radio radio;
-  if (!radio.Start({"--silent"})) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start({"--silent"}));
   UiWorld w;
   w.ws.app.ComPort = radio.path();
   frmMain& m = w.main();
@@ -172,8 +143,8 @@ void TestLinkRadiosim::silentRadioOffersRetry() {
 }
 
 void TestLinkRadiosim::radioInformation() {
-  Radio radio;
-  if (!radio.Start({"--band", "0x30"})) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start({"--band", "0x30"}));
   UiWorld w;
   w.ws.app.ComPort = radio.path();
   frmMain& m = w.main();
@@ -194,8 +165,8 @@ void TestLinkRadiosim::radioInformation() {
 // The read's message 2004 comes when the window already shows what was read: the grid, the
 // caption and the tree of the radio's band.
 void TestLinkRadiosim::completionMessageAfterTheRedraw() {
-  Radio radio;
-  if (!radio.Start({"--band", "0x30"})) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start({"--band", "0x30"}));
   UiWorld w;
   w.ws.app.ComPort = radio.path();
   frmMain& m = w.main();
@@ -227,15 +198,13 @@ void TestLinkRadiosim::cancelFromTheProgressWindow_data() {
 }
 
 // Cancel (or Escape) in the progress window: the radio gets the closing frame and leaves its
-// programming mode, the link ends as failed, the working data are as they were.
+// programming mode, the link ends as failed, the working data are as they were. The user gives
+// up once the bar shows 2 %, whatever the speed of the machine.
 void TestLinkRadiosim::cancelFromTheProgressWindow() {
   QFETCH(int, mode);
   QFETCH(bool, escape);
-  QTemporaryDir dir;
-  const QString journal = dir.filePath("journal.txt");
-  Radio radio;
-  // At an emulated wire speed the transfer lasts long enough to be cancelled half-way.
-  if (!radio.Start({"--baud", "19200", "--journal", journal})) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start());
   UiWorld w;
   w.ws.app.ComPort = radio.path();
   frmMain& m = w.main();
@@ -244,24 +213,26 @@ void TestLinkRadiosim::cancelFromTheProgressWindow() {
   const SettingsRecord settings = w.ws.settings;
   const bool read = mode == int(CommMode::Read);
   const char* frame = read ? "frame=read" : "frame=write";
-  QTimer poll;
   bool cancelled = false;
   m.Link().onProgressShown = [&](FrmProgress& p) {
     QPointer<FrmProgress> window = &p;
-    QObject::connect(&poll, &QTimer::timeout, [&, window] {
-      if (!window || cancelled || CountLines(JournalLines(journal), frame) < 20) return;
+    auto* bar = p.findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QObject::connect(bar, &QProgressBar::valueChanged, &p, [&, window](int percent) {
+      if (percent < 2 || cancelled) return;
       cancelled = true;
-      auto* button = window->findChild<QPushButton*>("CommandCancel");
-      QVERIFY(button && button->isVisible() && button->isEnabled());
-      if (escape)
-        QTest::keyClick(window, Qt::Key_Escape);
-      else
-        QTest::mouseClick(button, Qt::LeftButton);
+      // As a user's click, once the window has drawn the new value.
+      QTimer::singleShot(0, window, [&, window] {
+        auto* button = window->findChild<QPushButton*>("CommandCancel");
+        QVERIFY(button && button->isVisible() && button->isEnabled());
+        if (escape)
+          QTest::keyClick(window, Qt::Key_Escape);
+        else
+          QTest::mouseClick(button, Qt::LeftButton);
+      });
     });
-    poll.start(10);
   };
   Run(m, read ? "mnuProRead" : "MnuProWrite");
-  poll.stop();
   QVERIFY(cancelled);
   QVERIFY(w.prompts.Saw(w.ws.lang.GetLangText(read ? 2006 : 2007)));
   QVERIFY(!m.Link().Running());
@@ -269,9 +240,10 @@ void TestLinkRadiosim::cancelFromTheProgressWindow() {
   QVERIFY(w.ws.channels == channels);
   QVERIFY(w.ws.settings == settings);
   QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(read ? 2006 : 2007)));
-  const auto lines = JournalLines(journal);
+  const QStringList lines = radio.JournalLines();
   QVERIFY(!lines.empty());
-  QVERIFY2(lines.back().find("frame=end") != std::string::npos, lines.back().c_str());
+  QVERIFY2(lines.back().contains("frame=end"), qPrintable(lines.back()));
+  QVERIFY(CountLines(lines, frame) >= 10);
   QVERIFY(CountLines(lines, frame) < (read ? 1023 : 1007));
 }
 
@@ -280,12 +252,9 @@ void TestLinkRadiosim::cancelFromTheProgressWindow() {
 // completes.
 void TestLinkRadiosim::retryReachesTheReplugged() {
   QTemporaryDir dir;
-  const QString journal = dir.filePath("journal.txt");
   const QString link = dir.filePath("ttyKV");
-  Radio radio;
-  if (!radio.Start(
-          {"--link", link, "--pull-after", "300", "--replug-after", "300", "--journal", journal}))
-    QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start({"--link", link, "--pull-after", "300", "--replug-after", "300"}));
   UiWorld w;
   w.ws.app.ComPort = link.toStdString();
   frmMain& m = w.main();
@@ -295,29 +264,29 @@ void TestLinkRadiosim::retryReachesTheReplugged() {
     // The user plugs the cable in before pressing Retry; a link that never reaches the new
     // device gives up after a few tries instead of asking for ever.
     if (++questions > 4) w.prompts.answers.push_back(Answer::Cancel);
-    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 60000));
   };
   Run(m, "mnuProRead");
   QVERIFY2(w.prompts.Saw(w.ws.lang.GetLangText(2004)), w.prompts.shown.back().text.c_str());
   QVERIFY(questions >= 1);
-  const auto lines = JournalLines(journal);
+  const QStringList lines = radio.JournalLines();
   const auto pulled = std::find_if(lines.begin(), lines.end(),
-                                   [](const auto& l) { return l.find("cable=pulled") != l.npos; });
+                                   [](const QString& l) { return l.contains("cable=pulled"); });
   QVERIFY(pulled != lines.end());
-  const auto plugged = std::find_if(
-      pulled, lines.end(), [](const auto& l) { return l.find("cable=plugged") != l.npos; });
+  const auto plugged = std::find_if(pulled, lines.end(),
+                                    [](const QString& l) { return l.contains("cable=plugged"); });
   QVERIFY(plugged != lines.end());
   // After the replug: closing frame, handshake, and the rest of the blocks, to the last.
-  QVERIFY(CountLines(std::vector<std::string>(plugged, lines.end()), "frame=handshake") >= 1);
-  QVERIFY(lines.back().find("frame=end") != std::string::npos);
+  QVERIFY(CountLines(QStringList(plugged, lines.end()), "frame=handshake") >= 1);
+  QVERIFY(lines.back().contains("frame=end"));
   QVERIFY(CountLines(lines, "frame=read addr=0x3FF0") >= 1);
 }
 
 // Settings > Initialize Data right after a read asks nothing (the data count as saved); Ctrl+Z
 // brings the read back. The read's backup stays on disk.
 void TestLinkRadiosim::initialiseAfterAReadIsUndone() {
-  Radio radio;
-  if (!radio.Start({"--band", "0x30"})) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start({"--band", "0x30"}));
   UiWorld w;
   w.ws.app.ComPort = radio.path();
   frmMain& m = w.main();
@@ -347,6 +316,26 @@ void TestLinkRadiosim::initialiseAfterAReadIsUndone() {
   QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(9212)));
   // The data read are no longer what the file state says: closing would ask to save them.
   QVERIFY(IsModified(w.ws));
+}
+
+// Data the encoder refuses (a step code that does not fit its byte): the message says so, the
+// write ends without its completion message, and the radio never sees a frame.
+void TestLinkRadiosim::writeOfDataThatCannotBeEncodedSendsNothing() {
+  SimulatedRadio radio;
+  QVERIFY(radio.Start());
+  UiWorld w;
+  w.ws.app.ComPort = radio.path();
+  ChannelRecord bad = MakeChannel(9, "014500000");
+  bad.Step = 300;
+  w.ws.channels.AppendChannel(bad);
+  frmMain& m = w.main();
+  Run(m, "MnuProWrite");
+  QVERIFY(w.prompts.Saw(w.ws.lang.BuiltIn().WriteConfirm));
+  QVERIFY(w.prompts.Saw("SetCommDataByFrequencyError"));
+  QVERIFY(!w.prompts.Saw(w.ws.lang.GetLangText(2005)));
+  QVERIFY(!m.Link().Running());
+  QVERIFY(!m.Link().Progress());
+  QCOMPARE(radio.JournalLines(), QStringList());
 }
 
 QTEST_MAIN(TestLinkRadiosim)

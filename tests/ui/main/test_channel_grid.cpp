@@ -9,6 +9,7 @@
 
 #include "core/app/BandTable.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 #include "ui/main/ChannelGridModel.h"
 
@@ -25,8 +26,9 @@ ChannelRecord WithTones(ChannelRecord c, int typeA, int ctcssA, int dcsA, int in
   return c;
 }
 
+// Chooses the command from its menu, as a user does.
 void Trigger(frmMain& m, const char* action) {
-  m.findChild<QAction*>(action)->trigger();
+  QVERIFY(ChooseMenuEntry(m, action));
 }
 
 }  // namespace
@@ -259,8 +261,7 @@ void TestChannelGrid::clipboardCommands() {
 
   // Delete through the toolbar key; on CALL and VFO it leaves them.
   m.SetCurrentCell(50);
-  for (QAction* a : m.findChildren<QAction*>())
-    if (a->objectName() == "CHDelete") a->trigger();
+  QVERIFY(ClickToolButton(m, "CHDelete"));
   QVERIFY(!w.ws.channels.ChannelExists(50));
   for (int row : {kChannelCall, kChannelVfo}) {
     m.SetCurrentCell(row);

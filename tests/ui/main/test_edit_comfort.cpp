@@ -10,15 +10,17 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "core/files/DataFile.h"
 #include "core/image/Tones.h"
 #include "frm_settings_helpers.h"
+#include "support/SimulatedRadio.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/channels/DlgBulkEdit.h"
 #include "ui/common/UiText.h"
 #include "ui/main/ChannelGridModel.h"
@@ -36,8 +38,9 @@ T* Get(QObject& parent, const char* name) {
   return w;
 }
 
+// Chooses the command from its menu, or clicks its tool bar key, as a user does.
 void Trigger(frmMain& m, const char* action) {
-  Get<QAction>(m, action)->trigger();
+  QVERIFY(UseCommand(m, action));
 }
 
 void Choose(QDialog& d, const char* combo, int index) {
@@ -48,7 +51,8 @@ void Choose(QDialog& d, const char* combo, int index) {
 
 void Click(QDialog& d, const char* button) {
   QTest::mouseClick(Get<QAbstractButton>(d, button), Qt::LeftButton);
-  Settle();
+  // The edit dialog stores on a zero-time timer once the click is through.
+  if (auto* store = d.findChild<QTimer*>("Timerok")) QTRY_VERIFY(!store->isActive());
 }
 
 bool Enabled(frmMain& m, const char* action) {
@@ -82,30 +86,6 @@ Data DataOf(const Workspace& ws) {
   return {ws.channels, ws.settings};
 }
 
-// kvx50-radiosim on a pseudo-terminal; its first output line is the device path.
-class Radio {
- public:
-  bool Start() {
-    const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
-    if (!QFileInfo::exists(bin)) return false;
-    process_.start(bin, {});
-    if (!process_.waitForStarted(5000)) return false;
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(5000)) return false;
-    path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    return !path_.isEmpty();
-  }
-  ~Radio() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-  }
-  std::string path() const { return path_.toStdString(); }
-
- private:
-  QProcess process_;
-  QString path_;
-};
-
 }  // namespace
 
 class TestEditComfort : public QObject {
@@ -121,7 +101,6 @@ class TestEditComfort : public QObject {
   void bulkEditOfPowerAndTonesOnFiveChannels();
   void findMovesToTheNextMatch();
   void goToChannelByItsLabel();
-  void bulkEditPicture();
 };
 
 void TestEditComfort::undoAndRedoAcrossEveryKindOfChange() {
@@ -139,7 +118,7 @@ void TestEditComfort::undoAndRedoAcrossEveryKindOfChange() {
     Choose(d, "Combo1_2", 2);
     Click(d, "CommandOK");
   });
-  m.mnuEditCH_Click();
+  Trigger(m, "mnuEditCH");
   QCOMPARE(w.ws.channels.Find(1)->Power, int16_t(2));
   states.push_back(DataOf(w.ws));
   QVERIFY(Enabled(m, "mnuEditUndo") && !Enabled(m, "mnuEditRedo"));
@@ -177,7 +156,7 @@ void TestEditComfort::undoAndRedoAcrossEveryKindOfChange() {
     Choose(d, "ComboScanMode", (mode->currentIndex() + 1) % mode->count());
     Click(d, "CommandOK");
   });
-  m.MnuViewScan_Click();
+  Trigger(m, "MnuViewScan");
   QVERIFY(!(w.ws.settings.Scan == states.back().settings.Scan));
   states.push_back(DataOf(w.ws));
   QCOMPARE(m.undoHistory().UndoSteps(), size_t(5));
@@ -209,7 +188,7 @@ void TestEditComfort::undoAndRedoAcrossEveryKindOfChange() {
     Click(d, "CommandCancel");
   });
   const size_t before = m.undoHistory().UndoSteps();
-  m.mnuEditCH_Click();
+  Trigger(m, "mnuEditCH");
   QCOMPARE(m.undoHistory().UndoSteps(), before + 1);
   QCOMPARE(w.ws.channels.Find(1)->Power, int16_t(1));
   Trigger(m, "mnuEditUndo");
@@ -300,8 +279,8 @@ void TestEditComfort::openStartsANewHistoryNewIsAStep() {
 }
 
 void TestEditComfort::readFromTheRadioStartsANewHistory() {
-  Radio radio;
-  if (!radio.Start()) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start());
   UiWorld w;
   frmMain& m = w.main();
   m.show();
@@ -563,26 +542,6 @@ void TestEditComfort::goToChannelByItsLabel() {
   });
   QTest::keyClick(m.grid(), Qt::Key_G, Qt::ControlModifier);
   QCOMPARE(CurrentRow(m), kChannelPA);
-}
-
-// The bulk edit dialog as a user sees it, saved as bulk-edit.png under $KVX50_SCREENSHOTS.
-void TestEditComfort::bulkEditPicture() {
-  const QString dir = qEnvironmentVariable("KVX50_SCREENSHOTS");
-  if (dir.isEmpty()) QSKIP("KVX50_SCREENSHOTS is not set");
-  WorldOptions o;
-  o.features = {1, 1, 1, 0};
-  UiWorld w(o);
-  DlgBulkEdit d(w.ws, 5);
-  Get<QCheckBox>(d, "chkPower")->setChecked(true);
-  Get<QCheckBox>(d, "chkToneA")->setChecked(true);
-  Get<QComboBox>(d, "cboToneAType")->setCurrentIndex(ToneCtcss);
-  Get<QCheckBox>(d, "chkSignalling")->setChecked(true);
-  Get<QComboBox>(d, "cboSignalling")->setCurrentIndex(1);
-  d.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&d));
-  QCoreApplication::processEvents();
-  QDir().mkpath(dir);
-  QVERIFY(d.grab().save(dir + "/bulk-edit.png"));
 }
 
 QTEST_MAIN(TestEditComfort)

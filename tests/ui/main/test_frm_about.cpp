@@ -16,6 +16,7 @@
 #include "core/app/AppState.h"
 #include "frm_settings_helpers.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 #include "ui/main/FrmAbout.h"
 #include "ui/main/Splash.h"
@@ -131,7 +132,7 @@ class TestFrmAbout : public QObject {
       QCOMPARE(LabelText(d, "LabelFolder"), QString::fromStdString(w.ws.app.ProgramFolder));
       Click(&d, "CommandOK");
     });
-    w.main().MnuHelpAbout_Click();
+    QVERIFY(ChooseMenuEntry(w.main(), "MnuHelpAbout"));
     QCOMPARE(title, Q(w.ws.lang.GetLangText(1036)));
   }
 
@@ -150,26 +151,6 @@ class TestFrmAbout : public QObject {
       QTRY_VERIFY(splash.isNull());
       delete other;
     }
-  }
-
-  void screenshots() {
-    AppState app;
-    app.ProgramFolder = "/usr/local/share/kvx50";
-    FrmAbout en(app, en_);
-    SaveScreenshot(&en, "FrmAbout_en");
-    FrmAbout zh(app, zh_);
-    SaveScreenshot(&zh, "FrmAbout_zh");
-    en.runner = [](QDialog& d) {
-      SaveScreenshot(&d, "FrmSystemInfo");
-      return 0;
-    };
-    en.ShowSystemInfo();
-    ShowStartupPicture();
-    QSplashScreen* splash = StartupPicture();
-    QVERIFY(splash);
-    const QString folder = qEnvironmentVariable("KVX50_SCREENSHOTS");
-    if (!folder.isEmpty()) splash->pixmap().save(folder + "/StartupPicture.png");
-    splash->close();
   }
 
  private:

@@ -1,11 +1,16 @@
 // The main window: tree and menus by feature flags and factory mode, the language switch, the
-// caption, the model-and-band dialog and closing with modified data.
+// caption, the model-and-band dialog, the windows its tree and menus open, and closing with
+// modified data. Commands are chosen from the menus or by their shortcuts, as a user does.
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRawFont>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -13,10 +18,14 @@
 #include "core/app/BandTable.h"
 #include "core/app/SetupFile.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 #include "ui/main/ChannelGridModel.h"
 #include "ui/main/FrmLanguage.h"
 #include "ui/main/FrmModel.h"
+#include "ui/settings/BroadcastGrid.h"
+#include "ui/settings/FrmOption.h"
+#include "ui/signalling/FrmDTMF.h"
 
 using namespace kvx;
 using namespace kvx::test;
@@ -49,7 +58,7 @@ void CheckToolTipsPlain(frmMain& m) {
       QVERIFY2(!a->toolTip().contains(QLatin1Char('&')), qPrintable(a->toolTip()));
       QVERIFY2(!a->toolTip().endsWith(QLatin1String("...")), qPrintable(a->toolTip()));
     }
-  QVERIFY(seen >= 10);
+  QCOMPARE(seen, 13);  // the keys of the tool bar
 }
 
 QString MenuTitle(frmMain& m, const char* menu) {
@@ -72,6 +81,10 @@ class TestMainWindow : public QObject {
   void modelDialogSameBandOrCancelKeepsData();
   void closingModifiedAsksSaveFirst();
   void positionIsStoredAndRestored();
+  void chineseCaptionsHaveTheirGlyphs();
+  void treeAndMenusOpenEachWindow_data();
+  void treeAndMenusOpenEachWindow();
+  void windowsWorkOnTheWorkingData();
 };
 
 void TestMainWindow::treeAndMenusFollowFeatureFlags_data() {
@@ -146,7 +159,7 @@ void TestMainWindow::languageSwitchRelocalisesTwice() {
       list->setCurrentIndex(entry);
       QTest::mouseClick(d.findChild<QPushButton*>("CommandOK"), Qt::LeftButton);
     });
-    m.MnuSetLanguage_Click();
+    QVERIFY(ChooseMenuEntry(m, "MnuSetLanguage"));
   };
   choose(1);
   QCOMPARE(w.ws.app.LanguageIndex, int16_t(2));
@@ -177,13 +190,21 @@ void TestMainWindow::captionNamesModelBandAndFile() {
   // Open shows the chosen file's path.
   const std::string path = w.folder() + "/mine.dat";
   w.prompts.saveNames.push_back(path);
-  m.mnuFileSaveAs_Click();
+  QVERIFY(ChooseMenuEntry(m, "mnuFileSaveAs"));
+  QVERIFY(QFile::exists(QString::fromStdString(path)));
   w.prompts.openNames.push_back(path);
-  m.mnuFileOpen_Click();
+  QVERIFY(PressShortcut(m, "mnuFileOpen"));  // Ctrl+O
+  QVERIFY(w.prompts.openNames.empty());
   QVERIFY2(m.windowTitle().endsWith(":" + QString::fromStdString(path) + "]"),
            qPrintable(m.windowTitle()));
   // New goes back to new.dat.
-  m.mnuFileNew_Click();
+  QVERIFY(PressShortcut(m, "mnuFileNew"));  // Ctrl+N
+  QVERIFY2(m.windowTitle().endsWith(":new.dat]"), qPrintable(m.windowTitle()));
+  // The same from the menu.
+  w.prompts.openNames.push_back(path);
+  QVERIFY(ChooseMenuEntry(m, "mnuFileOpen"));
+  QVERIFY(m.windowTitle().endsWith(":" + QString::fromStdString(path) + "]"));
+  QVERIFY(ChooseMenuEntry(m, "mnuFileNew"));
   QVERIFY(m.windowTitle().endsWith(":new.dat]"));
 }
 
@@ -208,15 +229,19 @@ void TestMainWindow::modelDialogChangesBandAndResetsData() {
     QCOMPARE(band->currentText(), Q(band48));
     QTest::mouseClick(d.findChild<QPushButton*>("CommandOK"), Qt::LeftButton);
   });
-  m.MnuModelInfo_Click();
+  QVERIFY(ChooseMenuEntry(m, "MnuModelInfo"));
   QVERIFY(w.prompts.Saw(w.ws.lang.BuiltIn().FrequencyDataCleared));
   QCOMPARE(w.prompts.shown.back().title, std::string(w.ws.lang.BuiltIn().WarningTitle));
   QCOMPARE(w.ws.app.BandCode, int16_t(48));
   QCOMPARE(w.ws.app.RxLow, 400.0);
   QCOMPARE(w.ws.app.RadioType, std::string("KP-510"));
-  // The data are those of New for the new band.
-  QVERIFY(!w.ws.channels.ChannelExists(5) || w.ws.channels.Find(5)->Name.Clean() != "MINE");
-  QVERIFY(m.gridModel()->CellText(5, 3) != "MINE");
+  // The data are those of New for the new band: the shipped default data of band 48 hold
+  // channel 5 on 418.65 MHz without a name.
+  QVERIFY(w.ws.channels.ChannelExists(5));
+  QCOMPARE(w.ws.channels.Find(5)->RxFreq.Clean(), std::string("041865000"));
+  QCOMPARE(w.ws.channels.Find(5)->Name.Clean(), std::string());
+  QCOMPARE(m.gridModel()->CellText(5, 1), QString("418.65000"));
+  QCOMPARE(m.gridModel()->CellText(5, 3), QString());
   QCOMPARE(m.tree()->topLevelItem(0)->text(0), QString("KV-540"));
   QVERIFY(m.windowTitle().contains("KV-540:" + Q(band48)));
   QVERIFY(!IsModified(w.ws));
@@ -230,7 +255,7 @@ void TestMainWindow::modelDialogSameBandOrCancelKeepsData() {
   w.OnDialog([](QDialog& d) {
     QTest::mouseClick(d.findChild<QPushButton*>("CommandOK"), Qt::LeftButton);
   });
-  m.MnuModelInfo_Click();
+  QVERIFY(ChooseMenuEntry(m, "MnuModelInfo"));
   QVERIFY(w.prompts.shown.empty());
   // Another band, but Cancel in the warning.
   w.prompts.answers.push_back(Answer::Cancel);
@@ -239,7 +264,7 @@ void TestMainWindow::modelDialogSameBandOrCancelKeepsData() {
     band->setCurrentIndex(band->count() - 1);
     QTest::mouseClick(d.findChild<QPushButton*>("CommandOK"), Qt::LeftButton);
   });
-  m.MnuModelInfo_Click();
+  QVERIFY(ChooseMenuEntry(m, "MnuModelInfo"));
   QCOMPARE(w.prompts.shown.size(), size_t(1));
   QCOMPARE(w.ws.app.BandCode, int16_t(3));
   QVERIFY(w.ws.channels.ChannelExists(5));
@@ -317,7 +342,108 @@ void TestMainWindow::positionIsStoredAndRestored() {
   s.sync();
   frmMain again(w.ws, w.prompts, w.ports);
   QCOMPARE(again.height(), 500);
-  QVERIFY(again.width() > 0);
+  // The width falls back to the screen's, as with no stored position.
+  QCOMPARE(again.width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+}
+
+// The menu font has the glyphs of the Chinese captions.
+void TestMainWindow::chineseCaptionsHaveTheirGlyphs() {
+  WorldOptions o;
+  o.language = kLanguageChinese;
+  UiWorld w(o);
+  frmMain& m = w.main();
+  const QString text = Q(w.ws.lang.GetLangText(1000));
+  QCOMPARE(MenuTitle(m, "mnuFile"), text);
+  QVERIFY(!text.isEmpty() && text.at(0).unicode() > 0x2E80);  // a CJK character
+  bool covered = QRawFont::fromFont(m.font()).supportsCharacter(text.at(0));
+  for (const QString& family : m.font().families())
+    covered = covered || QRawFont::fromFont(QFont(family)).supportsCharacter(text.at(0));
+  QVERIFY2(covered, qPrintable(m.font().family()));
+}
+
+// Every function-settings and signalling window opens from its tree node and from its menu
+// entry, on the workspace's own records: what OK stores lands in the working data.
+void TestMainWindow::treeAndMenusOpenEachWindow_data() {
+  QTest::addColumn<QString>("node");
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QString>("window");
+  QTest::newRow("options") << "N4"
+                           << "MnuViewSetMode"
+                           << "FrmOption";
+  QTest::newRow("scan") << "N10"
+                        << "MnuViewScan"
+                        << "FrmScan";
+  QTest::newRow("alert") << "N11"
+                         << "MnuViewAlert"
+                         << "FrmAlert";
+  QTest::newRow("book") << "N8"
+                        << "MnuCommBook"
+                        << "FrmCommuBook";
+  QTest::newRow("fm") << "N15" << QString() << "FrmFm";
+  QTest::newRow("am") << "N16" << QString() << "FrmAm";
+  QTest::newRow("dtmf") << "N5"
+                        << "MnuViewDTMF"
+                        << "FrmDTMF";
+  QTest::newRow("two-tone") << "N6"
+                            << "MnuView2Tone"
+                            << "Frm2Tone";
+  QTest::newRow("five-tone") << "N7"
+                             << "MnuView5Tone"
+                             << "Frm5Tone";
+}
+
+void TestMainWindow::treeAndMenusOpenEachWindow() {
+  QFETCH(QString, node);
+  QFETCH(QString, entry);
+  QFETCH(QString, window);
+  WorldOptions o;
+  o.features = {1, 1, 1, 0};
+  UiWorld w(o);
+  frmMain& m = w.main();
+  QString opened;
+  w.OnDialog([&](QDialog& d) { opened = d.objectName(); });
+  QVERIFY(ClickTreeNode(m.tree(), node));
+  QCOMPARE(opened, window);
+  if (!entry.isEmpty()) {
+    opened.clear();
+    QVERIFY(ChooseMenuEntry(m, entry.toLatin1().constData()));
+    QCOMPARE(opened, window);
+  }
+}
+
+void TestMainWindow::windowsWorkOnTheWorkingData() {
+  WorldOptions o;
+  o.features = {1, 1, 1, 0};
+  UiWorld w(o);
+  frmMain& m = w.main();
+  // The FM list is edited in place.
+  w.OnDialog([](QDialog& d) {
+    auto& grid = dynamic_cast<BroadcastGrid&>(d);
+    grid.Grid()->setCurrentCell(4, 1);
+    emit grid.Grid()->cellDoubleClicked(4, 1);
+    QTest::keyClicks(grid.EditBox(), "100.5");
+    grid.reject();
+  });
+  QVERIFY(ClickTreeNode(m.tree(), "N15"));
+  QCOMPARE(w.ws.settings.Fm.entries[4].Frequency, 100.5);
+  // The DTMF window's OK stores its own ID (once the click is through).
+  w.OnDialog([](QDialog& d) {
+    auto& dtmf = dynamic_cast<FrmDTMF&>(d);
+    dtmf.OwnIdBox()->setText("301");
+    QTest::mouseClick(d.findChild<QPushButton*>("CommandOK"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return d.result() == QDialog::Accepted; }));
+  });
+  QVERIFY(ChooseMenuEntry(m, "MnuViewDTMF"));
+  QCOMPARE(w.ws.settings.Dtmf.OwnId.Clean(), std::string("301"));
+  // The options dialog's OK stores its lists.
+  w.OnDialog([](QDialog& d) {
+    auto* list = dynamic_cast<FrmOption&>(d).List(8);
+    list->setCurrentIndex(4);
+    emit list->activated(4);
+    QTest::mouseClick(d.findChild<QPushButton*>("CommandOK"), Qt::LeftButton);
+  });
+  QVERIFY(ChooseMenuEntry(m, "MnuViewSetMode"));
+  QCOMPARE(w.ws.settings.Options.Option8, int16_t(4));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -28,6 +28,7 @@
 #include "print/PrintOut.h"
 #include "print/WindowReader.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 
 using namespace kvx;
@@ -235,7 +236,7 @@ class TestPrint : public QObject {
       printDialogShown = true;
       return int(QDialog::Accepted);
     };
-    d.CommandOK_Click();
+    Click(&d, "CommandOK");
     QCOMPARE(int(w.prompts.shown.size()), 1);
     QCOMPARE(w.prompts.shown[0].text, std::string("Please select printing items."));
     QVERIFY(w.prompts.shown[0].icon == Icon::Warning);
@@ -266,7 +267,7 @@ class TestPrint : public QObject {
         PdfOutput(*pd->printer(), c.output);
         return int(QDialog::Accepted);
       };
-      d.CommandOK_Click();
+      Click(&d, "CommandOK");
       QCOMPARE(d.PrintDone, c.done);
       QCOMPARE(d.result(), int(c.done ? QDialog::Accepted : QDialog::Rejected));
       QVERIFY(d.PrintItems() == (std::vector<int>{8, 9}));
@@ -324,7 +325,7 @@ class TestPrint : public QObject {
       opened = d.objectName();
       QTest::mouseClick(d.findChild<QPushButton*>("CommandCancel"), Qt::LeftButton);
     });
-    main.mnuFilePrint_Click();
+    QVERIFY(ChooseMenuEntry(main, "mnuFilePrint"));
     QCOMPARE(opened, QString("FrmPrintList"));
   }
 
@@ -418,45 +419,6 @@ class TestPrint : public QObject {
     QVERIFY(w.ws.channels == channels);
     QCOMPARE(w.ws.app.CurrentEditChannel, int16_t(2));
     QVERIFY(!IsModified(w.ws));
-  }
-
-  // The selection dialog and one page of each section as pictures under $KVX50_SCREENSHOTS
-  // (print_dialog_<lang>.png, print_<section>_<lang>.png).
-  void pictures() {
-    const QString folder = qEnvironmentVariable("KVX50_SCREENSHOTS");
-    if (folder.isEmpty()) QSKIP("KVX50_SCREENSHOTS is not set");
-    QDir().mkpath(folder);
-    const std::pair<int, const char*> sections[] = {
-        {kPrintChannels, "channels"},   {kPrintOption, "option"},  {kPrintDtmf, "dtmf"},
-        {kPrintTwoTone, "2tone"},       {kPrintFiveTone, "5tone"}, {kPrintBook, "book"},
-        {kPrintRadioInfo, "radioinfo"}, {kPrintAlert, "alert"}};
-    for (int16_t language : {1, 2}) {
-      WorldOptions options;
-      options.language = language;
-      UiWorld w(options);
-      FillWorkspace(w.ws);
-      const QString lang = language == 1 ? "en" : "zh";
-      {
-        QPrinter printer;
-        FrmPrintList d(w.ws, w.prompts, printer);
-        d.ItemBox(kPrintChannels)->setChecked(true);
-        d.ItemBox(kPrintBook)->setChecked(true);
-        d.show();
-        QCoreApplication::processEvents();
-        QVERIFY(d.grab().save(QDir(folder).filePath("print_dialog_" + lang + ".png")));
-      }
-      QTemporaryDir tmp;
-      for (const auto& [item, name] : sections) {
-        QPrinter printer(QPrinter::HighResolution);
-        PdfOutput(printer, tmp.filePath("s.pdf"));
-        QVERIFY(PrintSections(printer, w.ws, {item}, {"2026-01-01    12:00:00"}));
-        const QString base = QDir(folder).filePath(QString("print_%1_%2").arg(name, lang));
-        QCOMPARE(QProcess::execute("pdftoppm", {"-png", "-r", "72", "-f", "1", "-l", "1",
-                                                "-singlefile", tmp.filePath("s.pdf"), base}),
-                 0);
-        QVERIFY(QFile::exists(base + ".png"));
-      }
-    }
   }
 };
 

@@ -207,22 +207,6 @@ class TestFrmAlert : public QObject {
     QCOMPARE(alert.AlarmTime, uint8_t(10));
   }
 
-  void screenshots() {
-    AppState app;
-    ChannelList channels = Channels({1, 2, 3}, app);
-    DtmfSettings dtmf;
-    dtmf.Codes[0].Length = 2;
-    AlertSettings alert;
-    alert.EmergencyMode = 1;
-    alert.IdCodeType = 1;
-    alert.LoneWorkerDetect = 1;
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      FrmAlert dialog(alert, channels, dtmf, kNoFiveTone, app, lang);
-      SaveScreenshot(&dialog, language == kLanguageEnglish ? "FrmAlert_en" : "FrmAlert_zh");
-    }
-  }
-
  private:
   LanguageTable lang_;
 };

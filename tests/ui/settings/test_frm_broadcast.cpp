@@ -142,23 +142,6 @@ class TestFrmBroadcast : public QObject {
     QCOMPARE(fm.entries[7].Frequency, 101.7);
   }
 
-  void screenshots() {
-    FmList fm;
-    fm.entries[0] = {1, 1, 87.5};
-    fm.entries[1] = {2, 1, 101.7};
-    fm.entries[BroadcastList::kVfo] = {21, 1, 98.0};
-    AmList am;
-    am.entries[0] = {1, 1, 118.1};
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      const QString suffix = language == kLanguageEnglish ? "_en" : "_zh";
-      FrmFm fmWindow(fm, lang);
-      SaveScreenshot(&fmWindow, "FrmFm" + suffix);
-      FrmAm amWindow(am, lang);
-      SaveScreenshot(&amWindow, "FrmAm" + suffix);
-    }
-  }
-
  private:
   LanguageTable lang_;
 };

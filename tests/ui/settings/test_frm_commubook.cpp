@@ -238,17 +238,6 @@ class TestFrmCommuBook : public QObject {
     QVERIFY(prompts.shown.empty());
   }
 
-  void screenshots() {
-    BookEntries book = BookWithIds({"100", "101", "2000", "31415"});
-    std::string fileName = "new.cb";
-    BookPrompts prompts;
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      FrmCommuBook dialog(book, fileName, prompts, lang);
-      SaveScreenshot(&dialog, language == kLanguageEnglish ? "FrmCommuBook_en" : "FrmCommuBook_zh");
-    }
-  }
-
  private:
   LanguageTable lang_;
 };

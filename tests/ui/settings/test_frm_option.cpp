@@ -16,9 +16,6 @@
 #include "core/image/CodecContext.h"
 #include "core/image/RadioImage.h"
 #include "frm_settings_helpers.h"
-#include "support/UiWorld.h"
-#include "ui/main/frmMain.h"
-#include "ui/settings/BroadcastGrid.h"
 #include "ui/settings/FrmOption.h"
 
 using namespace kvx;
@@ -305,67 +302,6 @@ class TestFrmOption : public QObject {
     QCOMPARE(s.Options.PowerOnPasswordEnabled, int16_t(1));
     QCOMPARE(std::string(s.Options.PowerOnPassword.Raw()), std::string("1234\0 ", 6));
     QCOMPARE(std::string(s.Options.PowerOnMessage.Raw()), std::string("Hi     "));
-  }
-
-  // The main window opens each function-settings window from its tree node and its menu
-  // entry, on the workspace's own records.
-  void mainWindowOpensEachWindow() {
-    UiWorld w;
-    frmMain& m = w.main();
-    QString opened;
-    w.OnDialog([&](QDialog& d) { opened = d.objectName(); });
-    const std::pair<const char*, const char*> nodes[] = {
-        {"N4", "FrmOption"},    {"N10", "FrmScan"}, {"N11", "FrmAlert"},
-        {"N8", "FrmCommuBook"}, {"N15", "FrmFm"},   {"N16", "FrmAm"}};
-    for (const auto& [key, window] : nodes) {
-      opened.clear();
-      m.tvTreeView_NodeClick(key);
-      QCOMPARE(opened, QString(window));
-    }
-    const std::pair<const char*, const char*> entries[] = {{"MnuViewSetMode", "FrmOption"},
-                                                           {"MnuViewScan", "FrmScan"},
-                                                           {"MnuViewAlert", "FrmAlert"},
-                                                           {"MnuCommBook", "FrmCommuBook"}};
-    for (const auto& [action, window] : entries) {
-      opened.clear();
-      m.findChild<QAction*>(action)->trigger();
-      QCOMPARE(opened, QString(window));
-    }
-
-    // The FM list is edited in place; the options dialog's OK stores into the workspace.
-    w.OnDialog([](QDialog& d) {
-      auto& grid = dynamic_cast<BroadcastGrid&>(d);
-      grid.Grid()->setCurrentCell(4, 1);
-      emit grid.Grid()->cellDoubleClicked(4, 1);
-      QTest::keyClicks(grid.EditBox(), "100.5");
-      grid.reject();
-    });
-    m.tvTreeView_NodeClick("N15");
-    QCOMPARE(w.ws.settings.Fm.entries[4].Frequency, 100.5);
-    w.OnDialog([](QDialog& d) {
-      ChooseEntry(dynamic_cast<FrmOption&>(d).List(8), 4);
-      Click(&d, "CommandOK");
-    });
-    m.MnuViewSetMode_Click();
-    QCOMPARE(w.ws.settings.Options.Option8, int16_t(4));
-  }
-
-  void screenshots() {
-    SettingsRecord s;
-    s.Options.Option0 = 1;
-    s.Options.Option1 = 1;
-    s.Options.PowerOnPasswordEnabled = 1;
-    s.Options.PowerOnPassword = "1234";
-    AppState app;
-    ChannelList channels = ChannelsNumbered({1, 2, 203, 204}, app);
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      FrmOption dialog(s, channels, app, lang);
-      SaveScreenshot(&dialog, language == kLanguageEnglish ? "FrmOption_en" : "FrmOption_zh");
-      FrmOption small(s, channels, Kv520(), lang);
-      SaveScreenshot(&small,
-                     language == kLanguageEnglish ? "FrmOption_KV520_en" : "FrmOption_KV520_zh");
-    }
   }
 
  private:

@@ -227,22 +227,6 @@ class TestFrmScan : public QObject {
     QCOMPARE(scan.ScanEntryTone, uint8_t(0));
   }
 
-  void screenshots() {
-    AppState app;
-    ChannelList channels = Channels({1, 2, 3}, {}, app);
-    ScanSettings scan;
-    scan.ScanMode = 1;
-    scan.PriorityMode = 3;
-    scan.PriorityChannel1 = 1;
-    scan.PriorityChannel2 = 3;
-    scan.RevertChannel = 6;
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      FrmScan dialog(scan, channels, app, lang);
-      SaveScreenshot(&dialog, language == kLanguageEnglish ? "FrmScan_en" : "FrmScan_zh");
-    }
-  }
-
  private:
   LanguageTable lang_;
 };

@@ -15,7 +15,6 @@
 #include "core/image/Channels.h"
 #include "frm_settings_helpers.h"
 #include "support/DialogTestSteps.h"
-#include "support/UiWorld.h"
 #include "ui/signalling/Frm2Tone.h"
 
 using namespace kvx;
@@ -280,46 +279,6 @@ class TestFrm2Tone : public QObject {
     Click(&d, "CommandOK");  // the cell being edited is committed by OK
     QVERIFY(!s.TwoTone.Entries[0].InUse());
     QCOMPARE(channels.Used()[0].TwoToneCode, int16_t(4));
-  }
-
-  // The two-tone tree node and menu entry open the window on the working data; OK re-points
-  // the channels.
-  void openedFromTheMainWindow() {
-    WorldOptions options;
-    options.features.TwoToneFeature = 1;
-    UiWorld world(options);
-    ChannelRecord c = MakeChannel(1, "014500000");
-    c.Signalling = 2;
-    c.TwoToneCode = 9;
-    world.ws.channels.AppendChannel(c);
-    for (TwoToneEntry& e : world.ws.settings.TwoTone.Entries) e.Empty = 1;
-    world.ws.settings.TwoTone.Entries[4] = TwoToneSettings::DefaultEntries()[0];
-    int opened = 0;
-    world.OnDialog([&](QDialog& d) {
-      if (!qobject_cast<Frm2Tone*>(&d)) return int(QDialog::Rejected);
-      ++opened;
-      Click(&d, "CommandOK");
-      return d.result();
-    });
-    world.main().tvTreeView_NodeClick("N6");
-    QCOMPARE(opened, 1);
-    QCOMPARE(int(world.ws.channels.Used().back().TwoToneCode), 4);
-    world.main().findChild<QAction*>("MnuView2Tone")->trigger();
-    QCOMPARE(opened, 2);
-  }
-
-  void screenshots() {
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      SettingsRecord s;
-      s.TwoTone.Entries[0].Name = "DEPOT";
-      ChannelList channels;
-      Frm2Tone d(s, channels, lang);
-      const QString suffix = language == kLanguageEnglish ? "_en" : "_zh";
-      Shoot(&d, "Frm2Tone" + suffix);
-      d.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
-      Shoot(&d, "Frm2Tone_decode" + suffix);
-    }
   }
 
  private:

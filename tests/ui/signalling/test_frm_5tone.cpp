@@ -18,7 +18,6 @@
 #include "frm_settings_helpers.h"
 #include "support/DialogTestSteps.h"
 #include "support/ScriptedPrompts.h"
-#include "support/UiWorld.h"
 #include "ui/signalling/Frm5Tone.h"
 
 using namespace kvx;
@@ -470,43 +469,6 @@ class TestFrm5Tone : public QObject {
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(s == before);
     QCOMPARE(d.OwnIdBox()->contextMenuPolicy(), Qt::DefaultContextMenu);
-  }
-
-  // The five-tone tree node and menu entry open the window on the working data.
-  void openedFromTheMainWindow() {
-    WorldOptions options;
-    options.features.FiveToneFeature = 1;
-    UiWorld world(options);
-    world.ws.settings.FiveTone.OwnId = "12345";
-    SetCode(world.ws.settings.FiveTone.Codes[2], "67890SelfID");
-    int opened = 0;
-    world.OnDialog([&](QDialog& d) {
-      if (!qobject_cast<Frm5Tone*>(&d)) return int(QDialog::Rejected);
-      ++opened;
-      Click(&d, "CommandOK");
-      return d.result();
-    });
-    world.main().tvTreeView_NodeClick("N7");
-    QCOMPARE(opened, 1);
-    QCOMPARE(Digits(world.ws.settings.FiveTone.Codes[2]), std::string("6789012345"));
-    world.main().findChild<QAction*>("MnuView5Tone")->trigger();
-    QCOMPARE(opened, 2);
-  }
-
-  void screenshots() {
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      SettingsRecord s = WithOwnId("12345");
-      SetCode(s.FiveTone.Codes[0], "6789012345");
-      SetCode(s.FiveTone.Codes[1], "E1E2345E4849");
-      SetCode(s.FiveTone.Codes[2], "E612345");
-      SetCode(s.FiveTone.Codes[3], "1E23");
-      s.FiveTone.Codes[3].Name = "DEPOT";
-      ChannelList channels;
-      ScriptedPrompts prompts;
-      Frm5Tone d(s, channels, lang, prompts);
-      Shoot(&d, language == kLanguageEnglish ? "Frm5Tone_en" : "Frm5Tone_zh");
-    }
   }
 
  private:

@@ -16,7 +16,6 @@
 #include "frm_settings_helpers.h"
 #include "support/DialogTestSteps.h"
 #include "support/ScriptedPrompts.h"
-#include "support/UiWorld.h"
 #include "ui/signalling/FrmDTMF.h"
 
 using namespace kvx;
@@ -40,15 +39,12 @@ QComboBox* List(QWidget& w, const char* name) {
   return w.findChild<QComboBox*>(name);
 }
 
-// The dialog shown and active, so that focus moves as it does for a user.
 // Leaves a box the way Tab does.
 void Leave(QWidget* box) {
   QTest::keyClick(box, Qt::Key_Tab);
   QCoreApplication::processEvents();
 }
 
-// A picture of the window under $KVX50_SCREENSHOTS, taken once its layout has settled in the
-// language's font.
 // The width a box has for its text, as the box lays out its line.
 int TextRoom(QLineEdit* box) {
   QStyleOptionFrame option;
@@ -161,13 +157,13 @@ class TestFrmDtmf : public QObject {
     TypeInto(Box(d, FrmDTMF::kKillBox), kill);
     TypeInto(Box(d, FrmDTMF::kStunBox), stun);
     Click(&d, "CommandOK");
-    QTest::qWait(20);
     if (accepted) {
-      QVERIFY(!d.isVisible());
+      QTRY_VERIFY(!d.isVisible());  // the save runs once the click is through
       QVERIFY(prompts.shown.empty());
       QCOMPARE(QString::fromStdString(DtmfToDisplay(s.KillCode.Valid())), kill);
       QCOMPARE(s.KillCode.Length, int16_t(kill.size()));
     } else {
+      QCoreApplication::processEvents();  // a save wrongly started would run here
       QVERIFY(d.isVisible());
       QCOMPARE(prompts.shown.size(), size_t(1));
       QCOMPARE(prompts.shown[0].text, lang_.GetLangText(3001));
@@ -296,29 +292,6 @@ class TestFrmDtmf : public QObject {
     QCOMPARE(s.Codes[15].Length, int16_t(3));
   }
 
-  // The DTMF tree node and menu entry open the window on the working data.
-  void openedFromTheMainWindow() {
-    WorldOptions options;
-    options.features.DtmfFeature = 1;
-    UiWorld world(options);
-    int opened = 0;
-    world.OnDialog([&](QDialog& d) {
-      auto* dtmf = qobject_cast<FrmDTMF*>(&d);
-      if (!dtmf) return int(QDialog::Rejected);
-      ++opened;
-      dtmf->OwnIdBox()->setText(QString::number(300 + opened));
-      dtmf->findChild<QPushButton*>("CommandOK")->click();
-      QTest::qWait(20);  // the zero-time save
-      return d.result();
-    });
-    world.main().tvTreeView_NodeClick("N5");
-    QCOMPARE(opened, 1);
-    QCOMPARE(world.ws.settings.Dtmf.OwnId.Clean(), std::string("301"));
-    world.main().findChild<QAction*>("MnuViewDTMF")->trigger();
-    QCOMPARE(opened, 2);
-    QCOMPARE(world.ws.settings.Dtmf.OwnId.Clean(), std::string("302"));
-  }
-
   // Every code box shows the longest code (24 characters, 14 for kill and stun) whole, in
   // either language's font.
   void codeBoxesShowTheLongestCodeWhole() {
@@ -336,19 +309,6 @@ class TestFrmDtmf : public QObject {
         QVERIFY2(box->fontMetrics().horizontalAdvance(widest) < TextRoom(box),
                  qPrintable(QString("%1 in language %2").arg(box->objectName()).arg(language)));
       }
-    }
-  }
-
-  void screenshots() {
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      DtmfSettings s;
-      s.Codes[0] = Code<24>("123E000");
-      s.Codes[1] = Code<24>("123456789012345678901234");
-      s.PttIdBegin = Code<24>("E000");
-      ScriptedPrompts prompts;
-      FrmDTMF d(s, lang, prompts);
-      Shoot(&d, language == kLanguageEnglish ? "FrmDTMF_en" : "FrmDTMF_zh");
     }
   }
 

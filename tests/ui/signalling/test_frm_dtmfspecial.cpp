@@ -144,17 +144,6 @@ class TestFrmDtmfSpecial : public QObject {
     QCOMPARE(special.windowTitle(), QString("DTMF Special Call"));
   }
 
-  void screenshots() {
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      const LanguageTable lang = BuildLanguage(language);
-      DtmfSettings s;
-      ScriptedPrompts prompts;
-      FrmDTMF d(s, lang, prompts);
-      FrmDTMFSpecial special(d, lang);
-      Shoot(&special, language == kLanguageEnglish ? "FrmDTMFSpecial_en" : "FrmDTMFSpecial_zh");
-    }
-  }
-
  private:
   LanguageTable lang_;
 };

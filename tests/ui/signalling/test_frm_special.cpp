@@ -267,19 +267,6 @@ class TestFrmSpecial : public QObject {
     QCOMPARE(int(w.five->Working().FiveTone.SpecialCall), 13);
     QCOMPARE(w.five->PttIdBox(1)->text(), QString());
   }
-
-  void screenshots() {
-    for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
-      SettingsRecord s;
-      s.FiveTone.OwnId = "12345";
-      ChannelList channels;
-      ScriptedPrompts prompts;
-      const LanguageTable lang = BuildLanguage(language);
-      Frm5Tone five(s, channels, lang, prompts);
-      FrmSpecial special(five);
-      Shoot(&special, language == kLanguageEnglish ? "FrmSpecial_en" : "FrmSpecial_zh");
-    }
-  }
 };
 
 QTEST_MAIN(TestFrmSpecial)

@@ -85,9 +85,4 @@ ChannelRecord MakeChannel(int number, const char* rxFreqText, int shift, const c
   return c;
 }
 
-void Settle(int ms) {
-  QCoreApplication::processEvents();
-  QTest::qWait(ms);
-}
-
 }  // namespace kvx::test

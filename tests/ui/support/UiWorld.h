@@ -55,7 +55,4 @@ class UiWorld {
 ChannelRecord MakeChannel(int number, const char* rxFreqText, int shift = 0,
                           const char* offsetText = "000000000");
 
-// Lets queued events (the edit dialog's zero-time store timer) run.
-void Settle(int ms = 20);
-
 }  // namespace kvx::test

@@ -2,15 +2,14 @@
 // pseudo-terminals, with seeded faults on the wire (dropped replies, corrupt checksums, split
 // replies, junk bytes) and a cable pulled mid-transfer. Every transfer must either complete
 // with exactly the right bytes or end in the system's failure message, leaving the file it
-// would have replaced as it was. Then kvx50-cli is killed in the middle of saving a read: the
-// previous data file must survive whole.
+// would have replaced as it was.
 //
-// The simulator runs without wire delay; what takes time is the 300 ms reply time-out after
-// every lost reply, so the transfers run side by side (KVX50_SOAK_JOBS, default 24).
+// The soak runs on wall time, the real 300 ms reply timer included: `make soak`, outside `make
+// test`, prints its summary line. The simulator runs without wire delay; what takes time is the
+// time-out after every lost reply, so the transfers run side by side (KVX50_SOAK_JOBS, default
+// 24).
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,10 +21,10 @@
 #include <random>
 #include <thread>
 
-#include "SimProcess.h"
 #include "core/files/DataFile.h"
 #include "core/files/Workspace.h"
 #include "core/lang/LanguageTable.h"
+#include "integration/SimProcess.h"
 #include "support/ScriptedPrompts.h"
 
 using namespace kvx;
@@ -148,7 +147,7 @@ class Soak : public ::testing::Test {
       options.insert(options.end(), {"--pull-after", std::to_string(50 + 97 * job.index % 900)});
     else
       options.insert(options.end(), kFaultOptions.begin(), kFaultOptions.end());
-    SimProcess sim(options, memory);
+    SimProcess sim(options, memory, ReplyTiming::WallClock);
     if (!sim.Ok()) return Fail(o, "the simulator did not start: " + sim.Stderr());
 
     const std::string out = dir / "read.dat", image = dir / "read.bin";
@@ -194,7 +193,7 @@ class Soak : public ::testing::Test {
       options.insert(options.end(), {"--pull-after", std::to_string(50 + 89 * job.index % 900)});
     else
       options.insert(options.end(), kFaultOptions.begin(), kFaultOptions.end());
-    SimProcess sim(options, memory);
+    SimProcess sim(options, memory, ReplyTiming::WallClock);
     if (!sim.Ok()) return Fail(o, "the simulator did not start: " + sim.Stderr());
 
     const std::string sent = dir / "sent.bin";
@@ -254,7 +253,7 @@ TEST_F(Soak, ReadsAndWritesWithSeededFaults) {
 
   // The reference: the image a clean write of the data file sends.
   {
-    SimProcess sim({}, SoakMemory(1));
+    SimProcess sim({}, SoakMemory(1), ReplyTiming::WallClock);
     ASSERT_TRUE(sim.Ok()) << sim.Stderr();
     const auto r = Cli(setupHome.Path(), {"write", "--port", sim.Device(), "--image-out",
                                           files / "ref.bin", dataFile_});
@@ -323,120 +322,6 @@ TEST_F(Soak, ReadsAndWritesWithSeededFaults) {
   RecordProperty("failed", static_cast<int>(failed));
   RecordProperty("bytesCompared", std::to_string(bytes));
   RecordProperty("faultsInjected", static_cast<int>(faults.Total()));
-}
-
-// The temporary files a save left in `folder` whose names start with `prefix`.
-std::vector<std::string> TempFiles(const std::string& folder, const std::string& prefix) {
-  std::vector<std::string> found;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && name.size() > 4 && name.ends_with(".tmp"))
-      found.push_back(name);
-  }
-  return found;
-}
-
-// kvx50-cli is killed (SIGKILL) the moment the save after a read creates its temporary data
-// file, and again the moment it creates its temporary channel file (the data file's is then
-// already written): the data file and channel file of the previous save must be untouched.
-// The kill cannot be synchronous; an attempt where the save finished first is repeated.
-TEST_F(Soak, KillDuringSaveLeavesThePreviousFile) {
-  TempHome home;
-  TempDir dir;
-  const auto memory = SoakMemory(77);
-  SimProcess sim({}, memory);
-  ASSERT_TRUE(sim.Ok()) << sim.Stderr();
-
-  // What the read saves when it is not interrupted.
-  const auto done = Cli(home.Path(), {"read", "--port", sim.Device(), "-o", dir / "new.dat"});
-  ASSERT_EQ(done.exitCode, 0) << done.err;
-  const auto newMain = ReadFileBytesOf(dir / "new.dat");
-  const auto newChannels = ReadFileBytesOf(dir / "new.fre");
-
-  const std::string keep = dir / "keep.dat", keepChannels = dir / "keep.fre";
-  MakeSoakDataFile(home.Path(), keep);
-  const auto oldMain = ReadFileBytesOf(keep);
-  const auto oldChannels = ReadFileBytesOf(keepChannels);
-  const size_t oldCount = oldChannels.size() / ChannelRecord::kFileSize;
-  ASSERT_NE(oldMain, newMain);
-  ASSERT_NE(oldChannels, newChannels);
-
-  struct Point {
-    const char* name;
-    std::string prefix;  // the temporary file whose creation triggers the kill
-  };
-  const Point points[] = {{"while writing the data file", ".keep.dat."},
-                          {"while writing the channel file", ".keep.fre."}};
-  for (const Point& point : points) {
-    bool landed = false;
-    for (int attempt = 0; attempt < 6 && !landed; ++attempt) {
-      WriteFileBytes(keep, oldMain);
-      WriteFileBytes(keepChannels, oldChannels);
-      for (const auto& t : TempFiles(dir.Path(), ".keep.")) std::filesystem::remove(dir / t);
-
-      const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-      ASSERT_GE(watch, 0);
-      ASSERT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_CREATE), 0);
-      const pid_t pid = SpawnProgram(
-          {BinPath("kvx50-cli"), "--home", home.Path(), "read", "--port", sim.Device(), "-o", keep},
-          dir / "cli.err");
-      ASSERT_GT(pid, 0);
-      int status = 0;
-      bool exited = false, killed = false;
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-      while (!exited && !killed && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{watch, POLLIN, 0};
-        if (::poll(&p, 1, 100) > 0) {
-          alignas(inotify_event) char buf[4096];
-          const ssize_t n = ::read(watch, buf, sizeof buf);
-          for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-            if (e->len > 0 && std::string(e->name).rfind(point.prefix, 0) == 0) {
-              ::kill(pid, SIGKILL);
-              killed = true;
-              break;
-            }
-            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-          }
-        }
-        if (!killed) exited = ::waitpid(pid, &status, WNOHANG) == pid;
-      }
-      if (!exited) {
-        if (!killed) ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-      }
-      ::close(watch);
-      ASSERT_TRUE(killed || exited) << point.name << ": kvx50-cli hung";
-
-      // Each file is whole, old or new, and the two belong together.
-      const auto main = ReadFileBytesOf(keep);
-      const auto channels = ReadFileBytesOf(keepChannels);
-      const bool oldPair = main == oldMain && channels == oldChannels;
-      const bool newPair = main == newMain && channels == newChannels;
-      ASSERT_TRUE(oldPair || newPair) << point.name << ": the files on disk are "
-                                      << (main == oldMain   ? "old"
-                                          : main == newMain ? "new"
-                                                            : "torn")
-                                      << " and "
-                                      << (channels == oldChannels   ? "old"
-                                          : channels == newChannels ? "new"
-                                                                    : "torn");
-      // The kill came before the renames when the temporary file is still there.
-      landed = WIFSIGNALED(status) && !TempFiles(dir.Path(), point.prefix).empty();
-      if (landed) {
-        EXPECT_TRUE(oldPair) << point.name;
-        auto ws = std::make_unique<Workspace>();
-        ws->app.ProgramFolder = home.Path();
-        ResetWorkingData(*ws);
-        ScriptedPrompts prompts;
-        EXPECT_TRUE(ReadDataFile(*ws, prompts, keep)) << point.name;
-        EXPECT_EQ(ws->channels.Count(), oldCount) << point.name;
-      } else {
-        EXPECT_TRUE(newPair) << point.name << ": the save ran to its end";
-      }
-    }
-    EXPECT_TRUE(landed) << point.name << ": the kill never came before the save ended";
-  }
 }
 
 }  // namespace
