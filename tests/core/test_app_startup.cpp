@@ -162,8 +162,8 @@ TEST(Startup, EmptyProgramFolderAndUnusableFolder) {
 
 TEST(Startup, NumbersIgnoreACommaLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (make deps generates it)";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "locale de_DE.UTF-8 is not installed (make deps generates it)";
   // The C library itself now writes and reads a comma.
   char buf[16];
   std::snprintf(buf, sizeof buf, "%.1f", 1.5);

@@ -259,7 +259,7 @@ TEST(ExtraDemo, TheDemoRadioHoldsTheSampleChannels) {
 // first start and find the shipped data there.
 TEST(ExtraInstall, AnInstalledCopyStartsAndFindsItsData) {
   const std::string cmake = FindInPath("cmake");
-  if (cmake.empty()) GTEST_SKIP() << "no cmake to install with";
+  ASSERT_FALSE(cmake.empty()) << "no cmake to install with";
   test::TempDir scratch;
   const std::string prefix = scratch / "prefix";
   const std::string build = fs::path(KVX50_BIN_DIR).parent_path().string();
