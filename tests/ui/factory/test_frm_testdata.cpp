@@ -8,6 +8,7 @@
 
 #include "core/lang/LanguageTable.h"
 #include "frm_settings_helpers.h"
+#include "support/DialogTestSteps.h"
 #include "support/ScriptedPrompts.h"
 #include "support/UiWorld.h"
 #include "support/UserSteps.h"
@@ -102,8 +103,7 @@ class TestFrmTestData : public QObject {
     ScriptedPrompts prompts;
     std::string last;
     FrmTestData dialog(v, en_, prompts, last);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Open(dialog);
 
     QLineEdit* box = dialog.Box(3);
     TypeInto(box, "f");
@@ -152,8 +152,7 @@ class TestFrmTestData : public QObject {
     RecordingPrompts prompts;
     std::string last = dir.filePath("before.ted").toStdString();
     FrmTestData dialog(v, en_, prompts, last);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Open(dialog);
 
     TypeInto(dialog.Box(2), "");
     QTest::keyClick(dialog.Box(2), Qt::Key_Backspace);

@@ -16,6 +16,7 @@
 #include "core/image/CodecContext.h"
 #include "core/image/RadioImage.h"
 #include "frm_settings_helpers.h"
+#include "support/DialogTestSteps.h"
 #include "ui/settings/FrmOption.h"
 
 using namespace kvx;
@@ -276,8 +277,7 @@ class TestFrmOption : public QObject {
     AppState app;
     ChannelList channels;
     FrmOption dialog(s, channels, app, lang_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Open(dialog);
     auto* check = dialog.findChild<QCheckBox*>("CheckPassWord");
     auto* password = dialog.findChild<QLineEdit*>("TextPassWord");
     QVERIFY(password->isHidden());

@@ -1,5 +1,6 @@
 #include "support/UiWorld.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -68,8 +69,12 @@ frmMain& UiWorld::main() {
 
 void UiWorld::OnDialog(std::function<void(QDialog&)> script) {
   main().dialogRunner = [script](QDialog& d) {
+    // Shown and active, as a modal dialog is for a user (where the window manager activates
+    // it), so that keys and focus behave as they do there.
     d.show();
-    QCoreApplication::processEvents();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    if (!QTest::qWaitForWindowActive(&d, 30000)) qWarning("the dialog did not become active");
     script(d);
     d.hide();
     return d.result();

@@ -49,7 +49,11 @@ bool ChooseMenuEntry(QMainWindow& window, const char* action) {
   QMenu* menu = MenuOf(window, entry);
   if (!menu) return Fail(QString("%1 is in no menu of the menu bar").arg(action));
   if (!Activate(window)) return false;
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  // The pointer comes to the title first, as a user's does (on X11 a click without it can be
+  // taken for the one that closed the menu before).
+  const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+  QTest::mouseMove(bar, title);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, title);
   if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 30000))
     return Fail(QString("the menu %1 did not open").arg(menu->objectName()));
   if (!entry->isVisible()) {
