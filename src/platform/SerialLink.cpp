@@ -273,7 +273,12 @@ void SerialLink::OnPortError(QSerialPort::SerialPortError error) {
   if (log_.isOpen()) Log("ERROR", port_.errorString().toUtf8());
   // A vanished device (adapter pulled) would keep reporting: close it and let the reply
   // time-out lead to the recovery question.
-  if (error == QSerialPort::ResourceError && port_.isOpen()) port_.close();
+  if (error == QSerialPort::ResourceError && port_.isOpen()) {
+    port_.close();
+    // With the simulated radio's clock: an answer already complete now has nothing more to
+    // wait for.
+    ExpireIfAnswered();
+  }
 }
 
 void SerialLink::Log(const char* direction, const QByteArray& bytes) {
