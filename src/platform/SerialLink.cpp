@@ -129,15 +129,18 @@ void SerialLink::ArmReplyTimer(int ms) {
   }
   armedFrame_ = sentFrame_;
   // Nothing went out (the port is gone): no answer can come, so the time has run out.
-  if (!port_.isOpen()) {
-    const long frame = armedFrame_;
-    QTimer::singleShot(0, this, [this, frame] {
-      if (armedFrame_ == frame) {
-        armedFrame_ = -1;
-        driver_->TimerExpired();
-      }
-    });
-  }
+  if (!port_.isOpen()) ExpireSoon();
+}
+
+void SerialLink::ExpireSoon() {
+  if (replyClock_ < 0 || armedFrame_ < 0) return;
+  const long frame = armedFrame_;
+  QTimer::singleShot(0, this, [this, frame] {
+    if (armedFrame_ != frame) return;
+    armedFrame_ = answeredFrame_ = -1;
+    if (log_.isOpen()) Log("TIMEOUT", QByteArray::number(static_cast<qlonglong>(frame)));
+    driver_->TimerExpired();
+  });
 }
 
 void SerialLink::StopReplyTimer() {
@@ -275,9 +278,8 @@ void SerialLink::OnPortError(QSerialPort::SerialPortError error) {
   // time-out lead to the recovery question.
   if (error == QSerialPort::ResourceError && port_.isOpen()) {
     port_.close();
-    // With the simulated radio's clock: an answer already complete now has nothing more to
-    // wait for.
-    ExpireIfAnswered();
+    // With the simulated radio's clock: whatever the link waits for cannot come any more.
+    ExpireSoon();
   }
 }
 

@@ -85,6 +85,7 @@ class SerialLink : public QObject {
   void StopReplyTimer();
   void OnClockTick();
   void ExpireIfAnswered();
+  void ExpireSoon();
   void Log(const char* direction, const QByteArray& bytes);
 
   Workspace& ws_;

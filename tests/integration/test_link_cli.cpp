@@ -162,7 +162,8 @@ TEST_F(LinkCli, AWriteOfDataThatCannotBeEncodedSendsNothing) {
 
 // Ctrl+C in the middle of a transfer: the radio gets the closing frame and leaves its
 // programming mode, the link ends as failed, and the output file is not written (a write's data
-// file is untouched anyway).
+// file is untouched anyway). The radio stops answering after 20 blocks, so the interrupt lands
+// there however fast the machine is.
 TEST_F(LinkCli, InterruptEndsWithTheClosingFrame) {
   const std::string data = MakeDataFile();
   const auto dataBytes = ReadFileBytesOf(data);
@@ -172,8 +173,7 @@ TEST_F(LinkCli, InterruptEndsWithTheClosingFrame) {
   } cases[] = {{"read", "frame=read"}, {"write", "frame=write"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.verb);
-    // At an emulated wire speed the transfer takes long enough to be interrupted half-way.
-    SimProcess sim({"--baud", "19200"});
+    SimProcess sim({"--hold-after", "20"});
     ASSERT_TRUE(sim.Ok()) << sim.Stderr();
     std::vector<std::string> argv = {BinPath("kvx50-cli"), "--home", home.Path(), c.verb, "--port",
                                      sim.Device()};
@@ -184,29 +184,31 @@ TEST_F(LinkCli, InterruptEndsWithTheClosingFrame) {
     }
     const pid_t pid = SpawnProgram(argv, dir / "cli.out");
     ASSERT_GT(pid, 0);
-    auto transferred = [&] {
+    auto count = [&](const char* what) {
       int n = 0;
-      for (const auto& line : sim.JournalLines()) n += line.find(c.frame) != std::string::npos;
+      for (const auto& line : sim.JournalLines()) n += line.find(what) != std::string::npos;
       return n;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (transferred() < 20 && std::chrono::steady_clock::now() < deadline)
+    // Waits for the frame the radio holds (the limit only keeps a broken run from hanging).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (count("held=1") == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_GE(transferred(), 20) << ReadFileText(dir / "cli.out");
+    ASSERT_EQ(count("held=1"), 1) << ReadFileText(dir / "cli.out");
     ::kill(pid, SIGINT);
-    const auto code = WaitForExit(pid, 20000);
+    const auto code = WaitForExit(pid, 120000);
     const std::string out = ReadFileText(dir / "cli.out");
     ASSERT_TRUE(code.has_value()) << out;
     EXPECT_EQ(*code, 1) << out;
     EXPECT_NE(out.find("interrupted"), std::string::npos) << out;
     EXPECT_NE(out.find(LangMessage(std::string(c.verb) == "read" ? 2006 : 2007)), std::string::npos)
         << out;
-    // The transfer stopped there: the closing frame is the radio's last frame.
-    const int frames = transferred();
-    EXPECT_LT(frames, std::string(c.verb) == "read" ? 1023 : 1007);
+    // The transfer stopped at the held block: the closing frame is the radio's last frame.
     const auto lines = sim.JournalLines();
     ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[lines.size() - 2].find("held=1"), std::string::npos) << lines[lines.size() - 2];
     EXPECT_NE(lines.back().find("frame=end"), std::string::npos) << lines.back();
+    EXPECT_EQ(count("addr="), 21);  // 20 blocks answered (the password block's included), 1 held
+    EXPECT_GE(count(c.frame), 19);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir / "out.fre"));
     EXPECT_EQ(ReadFileBytesOf(data), dataBytes);

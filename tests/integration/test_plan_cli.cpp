@@ -170,7 +170,7 @@ TEST_F(PlanCli, ARefusedPlanNamesThePathAndWritesNothing) {
 // The three lines of docs/json-format.md make git show a renamed channel as one changed line.
 TEST_F(PlanCli, GitTextconvShowsARenamedChannelAsItsLine) {
   const std::string git = "/usr/bin/git";
-  if (!fs::exists(git)) GTEST_SKIP() << "no git";
+  ASSERT_TRUE(fs::exists(git)) << "no git (make deps installs it)";
   const std::string repo = dir / "repo";
   auto Git = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {git, "-C", repo, "-c", "user.name=t", "-c", "user.email=t@t", "-c",

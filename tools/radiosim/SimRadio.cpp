@@ -99,6 +99,7 @@ void SimRadio::Feed(const uint8_t* data, size_t size,
     std::vector<uint8_t> frame(in_.begin(), in_.begin() + static_cast<long>(need));
     in_.erase(in_.begin(), in_.begin() + static_cast<long>(need));
     frameNumber_ = frame[0] == 'P' ? 0 : frameNumber_ + 1;
+    held_ = false;
     // The cable is gone: nothing arrives, nothing comes back.
     onFrame(pulled_ ? std::vector<ReplyPart>{} : Handle(frame), frameNumber_);
   }
@@ -150,6 +151,16 @@ std::vector<ReplyPart> SimRadio::Handle(const std::vector<uint8_t>& frame) {
   bool counts = false;
   const uint8_t kind = frame[0];
   bool lastBlock = false;
+
+  // A radio that hangs in the middle of a transfer: block frames go unanswered from here on.
+  const bool block = kind == kReadLetter || kind == kHeaderUpper || kind == kHeaderLower;
+  held_ = block && programming_ && faults_.holdAfter >= 0 && dataBlocks_ >= faults_.holdAfter;
+  if (held_) {
+    if (journal)
+      journal(std::string("frame=") + (kind == kReadLetter ? "read" : "write") +
+              " addr=" + Hex4((frame[1] << 8) | frame[2]) + " held=1");
+    return {};
+  }
 
   if (kind == 'P') {
     line = "frame=handshake";

@@ -34,6 +34,7 @@ struct Faults {
   bool noEcho = false;    // the cable does not echo
   long pullAfter = -1;    // the cable is pulled after this many data blocks
   bool noEndAck = false;  // the closing frame after the last block gets no answer
+  long holdAfter = -1;    // after this many block frames the radio hangs: no answer to blocks
 };
 
 // One piece of a reply, to be written `gapMs` after the previous piece (the first piece after
@@ -63,6 +64,10 @@ class SimRadio {
   bool HasPartial() const { return !in_.empty(); }
   void DropPartial();
 
+  // The frame just handled was held (see Faults::holdAfter): it gets no answer, and no end of
+  // its answer on the reply clock either, so the programmer waits until it gives up itself.
+  bool Held() const { return held_; }
+
   // The cable no longer carries anything (echo included).
   bool Pulled() const { return pulled_; }
   // The cable is in again: the radio answers as before (it is pulled only once).
@@ -91,6 +96,7 @@ class SimRadio {
   bool pulled_ = false;
   long dataBlocks_ = 0;
   long frameNumber_ = -1;
+  bool held_ = false;
   long faultsInjected_ = 0;
   bool lastBlockDone_ = false;
 };

@@ -85,7 +85,10 @@ const char* kUsage =
     "  --replug-after MS  with --pull-after: the pulled adapter's device goes away (the\n"
     "                     pseudo-terminal closes, --link is removed) and comes back MS ms\n"
     "                     later as a new device, --link pointing at it\n"
-    "  --no-end-ack       no answer to the closing frame after the last block\n";
+    "  --no-end-ack       no answer to the closing frame after the last block\n"
+    "  --hold-after N     after N block frames the radio hangs: block frames get no answer\n"
+    "                     (with --reply-clock they never time out either); the closing frame\n"
+    "                     is still answered\n";
 
 std::optional<long> Number(const std::string& s) {
   if (s.empty()) return std::nullopt;
@@ -285,6 +288,8 @@ int main(int argc, char** argv) {
       replugAfterMs = number(0, 600000);
     } else if (a == "--no-end-ack") {
       faults.noEndAck = true;
+    } else if (a == "--hold-after") {
+      faults.holdAfter = number(0, 1L << 40);
     } else {
       std::fprintf(stderr, "kvx50-radiosim: unknown option %s\n%s", a.c_str(), kUsage);
       return 2;
@@ -558,7 +563,10 @@ int main(int argc, char** argv) {
         schedule(at, std::move(part.bytes));
       }
       if (!lead.empty()) schedule(frameEnd, std::move(lead));
-      if (clock >= 0) schedule(std::max(wireFree, frameEnd), {}, number);
+      // A held frame never times out on the clock; nor does one sent into a pulled cable whose
+      // device is about to go away: the device going away is what the programmer sees.
+      const bool unanswerable = radio.Held() || (radio.Pulled() && replugAfterMs >= 0);
+      if (clock >= 0 && !unanswerable) schedule(std::max(wireFree, frameEnd), {}, number);
     });
     if (!fed && !echo.empty()) schedule(frameEnd, std::move(echo));
   }

@@ -13,6 +13,7 @@
 #include "core/app/BandTable.h"
 #include "support/DialogTestSteps.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/channels/FrmCHEdit.h"
 #include "ui/main/ChannelGridModel.h"
 
@@ -263,9 +264,6 @@ void TestChannelEditXcb::captionNumbersAsTheGrid() {
       QCOMPARE(label, QString(band == 16 ? "198" : "197"));
       Edit(w, 198, [&](QDialog& d) {
         QVERIFY2(d.windowTitle().endsWith(" CH--" + label), qPrintable(d.windowTitle()));
-        Shoot(&d, QString("FrmCHEdit_%1%2")
-                      .arg(band == 16 ? "KV520_" : "")
-                      .arg(language == kLanguageEnglish ? "en" : "zh"));
         Key(d, Qt::Key_Escape);
       });
     }

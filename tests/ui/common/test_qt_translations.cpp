@@ -10,6 +10,7 @@
 
 #include "support/DialogTestSteps.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/QtTranslations.h"
 #include "ui/common/UiText.h"
 
@@ -25,7 +26,7 @@ bool HasChinese(const QString& text) {
 }
 
 // The texts of Qt's own file dialog (not the desktop's) and of its standard buttons.
-QStringList FileDialogTexts(const QString& folder, const QString& screenshot) {
+QStringList FileDialogTexts(const QString& folder) {
   QFileDialog dialog(nullptr, "kvx50", folder, "*.dat");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -34,7 +35,6 @@ QStringList FileDialogTexts(const QString& folder, const QString& screenshot) {
     if (auto* label = dialog.findChild<QLabel*>(name)) texts << label->text();
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox"))
     for (QAbstractButton* b : buttons->buttons()) texts << b->text();
-  if (!screenshot.isEmpty()) Shoot(&dialog, screenshot);
   return texts;
 }
 
@@ -44,7 +44,7 @@ void ChooseLanguage(UiWorld& w, int entry) {
     d.findChild<QComboBox*>("Combo1")->setCurrentIndex(entry);
     d.findChild<QPushButton*>("CommandOK")->click();
   });
-  w.main().findChild<QAction*>("MnuSetLanguage")->trigger();
+  QVERIFY(ChooseMenuEntry(w.main(), "MnuSetLanguage"));
 }
 
 }  // namespace
@@ -56,13 +56,13 @@ class TestQtTranslations : public QObject {
     UiWorld w;
     w.main();
     QVERIFY(UseQtTranslations(w.ws.app.LanguageIndex));
-    const QStringList english = FileDialogTexts(Q(w.folder()), "QFileDialog_en");
+    const QStringList english = FileDialogTexts(Q(w.folder()));
     QVERIFY(english.size() >= 4);
     for (const QString& t : english) QVERIFY2(!HasChinese(t), qPrintable(t));
 
     ChooseLanguage(w, 1);
     QCOMPARE(w.ws.app.LanguageIndex, kLanguageChinese);
-    const QStringList chinese = FileDialogTexts(Q(w.folder()), "QFileDialog_zh");
+    const QStringList chinese = FileDialogTexts(Q(w.folder()));
     QCOMPARE(chinese.size(), english.size());
     for (const QString& t : chinese) QVERIFY2(HasChinese(t), qPrintable(t));
     QDialogButtonBox standard(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -70,7 +70,7 @@ class TestQtTranslations : public QObject {
       QVERIFY2(HasChinese(b->text()), qPrintable(b->text()));
 
     ChooseLanguage(w, 0);
-    QCOMPARE(FileDialogTexts(Q(w.folder()), {}), english);
+    QCOMPARE(FileDialogTexts(Q(w.folder())), english);
   }
 };
 

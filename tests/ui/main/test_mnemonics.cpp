@@ -65,24 +65,15 @@ class TestMnemonics : public QObject {
     // The window's own controls answer Alt+letter beside the menu titles.
     clashes << Clashes("menu bar and main window", titles + MnemonicTexts(m));
     int menus = 0;
+    // Submenus too: their entries answer Alt+letter as well.
     for (QMenu* menu : m.menuBar()->findChildren<QMenu*>()) {
       QStringList entries;
       for (QAction* a : menu->actions()) entries << a->text();
       clashes << Clashes("menu " + menu->title(), entries);
-      ++menus;
     }
-    QVERIFY(menus >= 8);
-    // Pictures of the menus whose entries changed letters.
-    const QString folder = qEnvironmentVariable("KVX50_SCREENSHOTS");
-    for (const char* name : {"mnuEdit", "MnuHelp", "MnuCHEdit"}) {
-      if (folder.isEmpty()) break;
-      auto* menu = m.findChild<QMenu*>(name);
-      menu->popup(QPoint(0, 0));
-      QVERIFY(QTest::qWaitForWindowExposed(menu));
-      menu->grab().save(QString("%1/menu_%2_%3.png")
-                            .arg(folder, name, language == kLanguageEnglish ? "en" : "zh"));
-      menu->hide();
-    }
+    for (QAction* title : m.menuBar()->actions())
+      if (title->menu() && title->isVisible()) ++menus;
+    QCOMPARE(menus, 8);  // File, Model, Channel, Edit, Settings, Program, View, Help
 
     const QStringList visited = VisitEveryDialog(w, [&](QDialog& d) {
       clashes << Clashes(d.objectName() + " (" + d.windowTitle() + ")", MnemonicTexts(d));

@@ -12,6 +12,7 @@
 
 #include "core/app/BandTable.h"
 #include "support/UiWorld.h"
+#include "support/UserSteps.h"
 #include "ui/common/UiText.h"
 #include "ui/main/ChannelGridModel.h"
 
@@ -20,8 +21,9 @@ using namespace kvx::test;
 
 namespace {
 
+// Chooses the command from its menu, as a user does.
 void Trigger(frmMain& m, const char* action) {
-  m.findChild<QAction*>(action)->trigger();
+  QVERIFY(ChooseMenuEntry(m, action));
 }
 
 QString Text(const UiWorld& w, int id) {

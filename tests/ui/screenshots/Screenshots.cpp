@@ -30,10 +30,10 @@
 #include "support/UiWorld.h"
 #include "ui/channels/DlgBulkEdit.h"
 #include "ui/channels/FrmCHEdit.h"
+#include "ui/common/QtTranslations.h"
 #include "ui/common/UiText.h"
 #include "ui/factory/FrmTestData.h"
 #include "ui/factory/Frm_AutoTest.h"
-#include "ui/common/QtTranslations.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmProgress.h"
 #include "ui/main/FrmAbout.h"
@@ -186,8 +186,7 @@ void MainWindowAndChannels() {
         w.ws.channels.AppendChannel(MakeChannel(198, "014500000", 2, "000060000"));
       w.ws.app.CurrentEditChannel = 198;
       FrmCHEdit d(w.ws, w.prompts, {});
-      Shoot(d,
-            QString("FrmCHEdit_%1%2").arg(band == 16 ? "KV520_" : "", Suffix(language).mid(1)),
+      Shoot(d, QString("FrmCHEdit_%1%2").arg(band == 16 ? "KV520_" : "", Suffix(language).mid(1)),
             false);
     }
     // Qt's own file dialog in the language.

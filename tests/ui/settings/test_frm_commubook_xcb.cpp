@@ -53,7 +53,8 @@ class TestFrmCommuBookXcb : public QObject {
  private slots:
   void initTestCase() { lang_ = BuildLanguage(kLanguageEnglish); }
 
-  void screenshotChinese() {
+  // Typing in the Chinese window's grid: the name is taken in capitals.
+  void typingInTheChineseWindow() {
     BookEntries book;
     std::string fileName = "new.cb";
     ScriptedPrompts prompts;
@@ -65,7 +66,6 @@ class TestFrmCommuBookXcb : public QObject {
     Enter(dialog);
     Type(dialog, "base");
     QCOMPARE(dialog.EditBox()->text(), QString("BASE"));
-    Shoot(&dialog, "FrmCommuBook_editing_zh");
   }
 
   // After Enter in a cell, a click on any other cell takes typing at once; Enter commits and
@@ -110,7 +110,6 @@ class TestFrmCommuBookXcb : public QObject {
     QCOMPARE(dialog.CurBookEditRow(), 3);
     QCOMPARE(dialog.CurBookEditCol(), 1);
     QCOMPARE(dialog.Grid()->item(1, 2)->text(), QString("ZZ"));
-    Shoot(&dialog, "FrmCommuBook_editing_en");
   }
 
  private:

@@ -26,6 +26,9 @@ UiWorld::UiWorld(WorldOptions options) {
     else
       fs::create_directories(root / sub);
   }
+  // The setup file as shipped, not as a program run from the build folder last left it.
+  fs::copy_file(fs::path(KVX50_SOURCE_DIR) / "data/language/mysetup.ini",
+                root / "language/mysetup.ini", fs::copy_options::overwrite_existing);
   if (options.factoryMode) {
     QFile marker(QString::fromStdString(FactoryMarkerPath(root.string())));
     marker.open(QIODevice::WriteOnly);
