@@ -5,6 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 PREFIX     ?= /usr/local
+FLEET      ?= 0
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev clang libclang-rt-14-dev fonts-noto-cjk poppler-utils \
@@ -70,7 +71,7 @@ fuzz: deps
 	done
 
 demo: build
-	tools/demo.sh $(BUILD)
+	KVX50_DEMO_FLEET=$(FLEET) tools/demo.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

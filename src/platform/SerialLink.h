@@ -6,11 +6,7 @@
 // the CLI (RunLink with callbacks).
 //
 // The port is ws.app.ComPort: a device name ("ttyUSB0") or a full path ("/dev/pts/3").
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -19,6 +15,7 @@
 #include "core/files/Workspace.h"
 #include "core/link/LinkDriver.h"
 #include "core/link/LinkMachine.h"
+#include "platform/SerialDevice.h"
 
 namespace kvx {
 
@@ -62,37 +59,17 @@ class SerialLink : public QObject {
   class Driver;
   friend class Driver;
 
-  bool OpenPort(std::string& reason);
-  void ClosePort();
-  void Send(const Frame& bytes, size_t threshold);
-
-  void OnReadyRead();
-  void OnPortError(QSerialPort::SerialPortError error);
-  void Log(const char* direction, const QByteArray& bytes);
-
   Workspace& ws_;
   LinkOptions options_;
   std::unique_ptr<LinkMachine> machine_;
   std::unique_ptr<Driver> driver_;
-  QSerialPort port_;
+  SerialDevice device_;
   QTimer timer_;
-  QByteArray rx_;
-  qsizetype threshold_ = 0;
-  QFile log_;
-  QElapsedTimer clock_;
 };
 
 // Runs one whole link on a local event loop and returns when it has ended. `started` (may be
 // empty) gets the link right after it started, e.g. to connect a cancel source.
 LinkResult RunLink(Workspace& ws, Prompts& prompts, CommMode mode, LinkOptions options = {},
                    const std::function<void(SerialLink&)>& started = {});
-
-// Why a port cannot be opened, for the line after message 2002; a permission error names the
-// group that owns the device (usually "dialout").
-std::string PortOpenFailureText(const std::string& portPath, QSerialPort::SerialPortError error,
-                                const QString& errorString);
-
-// The full device path of a port name ("ttyUSB0" -> "/dev/ttyUSB0"); a path stays as it is.
-std::string PortDevicePath(const std::string& port);
 
 }  // namespace kvx

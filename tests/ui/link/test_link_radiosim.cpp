@@ -5,13 +5,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "core/app/BandTable.h"
+#include "support/RadioProcess.h"
 #include "support/UiWorld.h"
 #include "ui/common/UiText.h"
 #include "ui/link/FrmProgress.h"
@@ -22,30 +21,6 @@ using namespace kvx;
 using namespace kvx::test;
 
 namespace {
-
-// kvx50-radiosim on a pseudo-terminal; its first output line is the device path.
-class Radio {
- public:
-  bool Start(const QStringList& args) {
-    const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
-    if (!QFileInfo::exists(bin)) return false;
-    process_.start(bin, args);
-    if (!process_.waitForStarted(5000)) return false;
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(5000)) return false;
-    path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    return !path_.isEmpty();
-  }
-  ~Radio() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-  }
-  std::string path() const { return path_.toStdString(); }
-
- private:
-  QProcess process_;
-  QString path_;
-};
 
 int TreeSize(frmMain& m) {
   return m.tree()->topLevelItem(0)->childCount() + 1;
@@ -66,7 +41,7 @@ class TestLinkRadiosim : public QObject {
 };
 
 void TestLinkRadiosim::readThenWriteFromTheMainWindow() {
-  Radio radio;
+  RadioProcess radio;
   if (!radio.Start({"--features", "0xE0"})) QSKIP("kvx50-radiosim is not built");
   UiWorld w;
   w.ws.app.ComPort = radio.path();
@@ -121,7 +96,7 @@ void TestLinkRadiosim::readThenWriteFromTheMainWindow() {
 }
 
 void TestLinkRadiosim::silentRadioOffersRetry() {
-  Radio radio;
+  RadioProcess radio;
   if (!radio.Start({"--silent"})) QSKIP("kvx50-radiosim is not built");
   UiWorld w;
   w.ws.app.ComPort = radio.path();
@@ -146,7 +121,7 @@ void TestLinkRadiosim::silentRadioOffersRetry() {
 }
 
 void TestLinkRadiosim::radioInformation() {
-  Radio radio;
+  RadioProcess radio;
   if (!radio.Start({"--band", "0x30"})) QSKIP("kvx50-radiosim is not built");
   UiWorld w;
   w.ws.app.ComPort = radio.path();
