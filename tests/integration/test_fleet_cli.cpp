@@ -45,6 +45,7 @@ class FleetCli : public ::testing::Test {
     plan.app.ProgramFolder = home.Path();
     plan.lang.SetProgramFolder(home.Path());
     ResetWorkingData(plan);
+    NewDefaultChannels(plan.channels, plan.app);  // the shipped default data hold channels
     for (int n : {1, 5, 150}) {
       ChannelRecord c = DefaultChannel(n, plan.app);
       c.Name = "PL" + std::to_string(n);
