@@ -60,12 +60,6 @@ std::string FormatUnitsTable(const UnitsTable& table) {
   return out;
 }
 
-void RenumberRows(UnitsTable& table) {
-  table.rowNumbers.clear();
-  for (size_t i = 0; i < table.rows.size(); ++i)
-    table.rowNumbers.push_back(static_cast<int>(i) + 2);
-}
-
 std::string Unit::SettingsText() const {
   std::string out;
   for (const auto& s : settings) out += (out.empty() ? "" : "; ") + s.path + "=" + s.given;

@@ -40,8 +40,6 @@ inline constexpr size_t kUnitsFileLimit = 4 * 1024 * 1024;
 bool ParseUnitsTable(std::string_view csv, UnitsTable& out, std::string& why);
 // The table as CSV text, lines ending "\r\n" as spreadsheets write them.
 std::string FormatUnitsTable(const UnitsTable& table);
-// Numbers the rows as a table edited on screen: the header row 1, then 2, 3, ...
-void RenumberRows(UnitsTable& table);
 
 // One field a unit sets: its path as written, the field, the value as the record will hold it
 // (single bytes) and as the table gave it.

@@ -109,8 +109,18 @@ void FrmFleet::BuildControls() {
   GridUnits_->setObjectName("GridUnits");
   GridUnits_->horizontalHeader()->setStretchLastSection(true);
   GridUnits_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  // Rows are numbered as a spreadsheet numbers the file (the header is row 1), so that a
+  // problem named by its row is found in the grid too.
+  auto numberRows = [this] {
+    QStringList numbers;
+    for (int r = 0; r < GridUnits_->rowCount(); ++r) numbers << QString::number(r + 2);
+    GridUnits_->setVerticalHeaderLabels(numbers);
+  };
+  connect(GridUnits_->model(), &QAbstractItemModel::rowsInserted, this, numberRows);
+  connect(GridUnits_->model(), &QAbstractItemModel::rowsRemoved, this, numberRows);
   LabelUnitsFile_ = new QLabel(unitsBox);
   LabelUnitsFile_->setObjectName("LabelUnitsFile");
+  LabelUnitsFile_->hide();  // until a file is loaded or saved
   ComboColumn_ = new QComboBox(unitsBox);
   ComboColumn_->setObjectName("ComboColumn");
   ComboColumn_->setEditable(true);
@@ -299,9 +309,10 @@ UnitsTable FrmFleet::Table() const {
       row.push_back(item ? U8(item->text()) : std::string());
       any = any || !row.back().empty();
     }
-    if (any) table.rows.push_back(std::move(row));
+    if (!any) continue;  // an empty row is no unit
+    table.rows.push_back(std::move(row));
+    table.rowNumbers.push_back(r + 2);
   }
-  RenumberRows(table);
   return table;
 }
 
@@ -332,6 +343,7 @@ void FrmFleet::LoadUnits() {
   }
   SetTable(table);
   LabelUnitsFile_->setText(Q(*path));
+  LabelUnitsFile_->show();
 }
 
 void FrmFleet::SaveUnits() {
@@ -345,6 +357,7 @@ void FrmFleet::SaveUnits() {
     return;
   }
   LabelUnitsFile_->setText(Q(*path));
+  LabelUnitsFile_->show();
 }
 
 void FrmFleet::AddRow() {
@@ -449,7 +462,10 @@ void FrmFleet::SetEditing(bool on) {
                            "CommandLogBrowse"})
     if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(on);
   ComboColumn_->setEnabled(on);
-  GridUnits_->setEditTriggers(on ? QAbstractItemView::AllEditTriggers
+  // As in a spreadsheet: typing or F2 or a double click edits the current cell.
+  GridUnits_->setEditTriggers(on ? QAbstractItemView::DoubleClicked |
+                                       QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed
                                  : QAbstractItemView::NoEditTriggers);
   CommandStop_->setEnabled(!on);
 }

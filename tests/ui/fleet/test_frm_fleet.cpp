@@ -3,8 +3,10 @@
 // ok with its serial and unit, the log written, the main window's data untouched; a refused
 // table stopping before any port is opened; pictures in both languages.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -105,15 +107,18 @@ void TestFrmFleet::fleetOfTwoFromTheWindow() {
   QCOMPARE(units->rowCount(), 2);
   const int nameColumn = Column(units, "ChannelList[#5].Name");
   QVERIFY(nameColumn >= 0);
+  f->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(f));
   units->setFocus();
   units->setCurrentCell(1, nameColumn);
-  units->editItem(units->item(1, nameColumn));
-  auto* editor = units->findChild<QLineEdit*>();
+  QTest::keyClick(units, Qt::Key_F2);
+  auto* editor = units->viewport()->findChild<QLineEdit*>();
   QVERIFY(editor);
   editor->selectAll();
   QTest::keyClicks(editor, "TWOB");
   QTest::keyClick(editor, Qt::Key_Return);
-  QCOMPARE(units->item(1, nameColumn)->text(), QString("TWOB"));
+  // The delegate commits the edit once the key event is over.
+  QTRY_COMPARE(units->item(1, nameColumn)->text(), QString("TWOB"));
 
   TypeInto(f->findChild<QLineEdit*>("TextPorts"), Q(r1.path() + " " + r2.path()));
   const QString log = w.dir.filePath("fleet.csv");
