@@ -33,8 +33,8 @@ struct Result {
 
 Result Fleet(const TempHome& home, const TempDir& dir, const std::string& plan,
              const std::vector<std::unique_ptr<SimProcess>>& sims, int radios, bool verify) {
-  std::vector<std::string> args = {BinPath("kvx50-cli"), "--home", home.Path(), "fleet", plan,
-                                   "--log", dir / "fleet-log.csv"};
+  std::vector<std::string> args = {
+      BinPath("kvx50-cli"), "--home", home.Path(), "fleet", plan, "--log", dir / "fleet-log.csv"};
   for (int i = 0; i < radios; ++i) args.insert(args.end(), {"--port", sims[i]->Device()});
   if (!verify) args.push_back("--no-verify");
   const ProcessResult r = RunProgram(args, 900000);
@@ -49,6 +49,7 @@ Result Fleet(const TempHome& home, const TempDir& dir, const std::string& plan,
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
   const bool verify = !(argc > 1 && std::strcmp(argv[1], "--no-verify") == 0);
   TempHome home;
   TempDir dir;
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
         "  %d radio%s: wall %7.2f s = %.3f x one radio's; CPU %6.2f s = %5.2f %% of one core\n",
         radios, radios == 1 ? " " : "s", r.wall, r.wall / one, r.cpu, r.cpu / r.wall * 100);
   }
-  std::printf("  targets: 8 radios within 1.10 x one radio's wall time, CPU under 10 %% of one "
-              "core\n");
+  std::printf(
+      "  targets: 8 radios within 1.10 x one radio's wall time, CPU under 10 %% of one "
+      "core\n");
   return 0;
 }

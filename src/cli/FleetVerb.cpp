@@ -53,7 +53,8 @@ class LiveLines {
     if (!on_) return;
     std::string out;
     if (drawn_ > 0) out += "\r\033[" + std::to_string(drawn_) + "A";
-    for (size_t i = 0; i < job_.PortCount(); ++i) out += "\r\033[K" + Line(job_.View(int(i))) + "\n";
+    for (size_t i = 0; i < job_.PortCount(); ++i)
+      out += "\r\033[K" + Line(job_.View(int(i))) + "\n";
     drawn_ = static_cast<int>(job_.PortCount());
     std::fputs(out.c_str(), stderr);
     std::fflush(stderr);
@@ -183,8 +184,9 @@ int Run(const Options& o) {
                o.wait ? "; Ctrl+C ends at the next safe point" : "");
   InterruptWatch interrupts(
       [&] {
-        live.Print("kvx50-cli fleet: stopping at the next safe point (a radio being written is "
-                   "finished first)");
+        live.Print(
+            "kvx50-cli fleet: stopping at the next safe point (a radio being written is "
+            "finished first)");
         station.stop();
       },
       false);

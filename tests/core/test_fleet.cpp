@@ -10,9 +10,8 @@
 
 #include "core/files/Backups.h"
 #include "core/files/ChannelCsv.h"
-#include "core/files/DataDiff.h"
 #include "core/fleet/FleetJob.h"
-#include "core/image/PackAll.h"
+#include "support/ProgrammedRadio.h"
 #include "test_files_support.h"
 #include "test_link_radio.h"
 
@@ -198,33 +197,18 @@ class FleetTest : public ::testing::Test {
     return job;
   }
 
-  // The radio's memory in the range a write covers, against the plan with `unit` encoded, and
-  // the fields in which the radio differs from the plan's own encoding.
+  // The radio's own areas as they were; the rest as CheckProgrammedRadio wants it. Returns the
+  // fields set.
   std::set<std::string> CheckRadio(const TestRadio& radio, const std::array<uint8_t, 16384>& before,
                                    const Unit* unit) {
-    auto settings = std::make_unique<SettingsRecord>(plan.settings);
-    auto channels = std::make_unique<ChannelList>(plan.channels);
-    if (unit) ApplyUnit(*unit, *settings, *channels);
-    auto expected = std::make_unique<RadioImage>();
-    EXPECT_TRUE(EncodeForRadio(*settings, *channels, plan.app, *expected));
     for (size_t a = 0; a < 0x4000; ++a) {
-      const bool own = a < 0x0100 || (a >= 0x0160 && a < 0x0170);
-      EXPECT_EQ(radio.memory[a], own ? before[a] : expected->bytes[a]) << "address " << a;
-      if (radio.memory[a] != (own ? before[a] : expected->bytes[a])) break;
+      if (a >= 0x0100 && (a < 0x0160 || a >= 0x0170)) continue;
+      EXPECT_EQ(radio.memory[a], before[a]) << "the radio's own byte at " << a;
+      if (radio.memory[a] != before[a]) break;
     }
-    auto planImage = std::make_unique<RadioImage>();
-    EXPECT_TRUE(EncodeForRadio(plan.settings, plan.channels, plan.app, *planImage));
-    auto radioImage = std::make_unique<RadioImage>();
-    std::copy(radio.memory.begin(), radio.memory.end(), radioImage->bytes.begin());
-    auto a = std::make_unique<RadioData>(), b = std::make_unique<RadioData>();
-    DecodeAsRadio(*planImage, plan.app, *a);
-    DecodeAsRadio(*radioImage, plan.app, *b);
-    std::set<std::string> fields;
-    for (const auto& d :
-         DiffData({plan.app.BandCode, &a->settings, &a->channels, nullptr},
-                  {plan.app.BandCode, &b->settings, &b->channels, nullptr}))
-      fields.insert(d.area + (d.number ? " " + std::to_string(d.number) : "") + " " + d.field);
-    return fields;
+    const auto r = kvx::test::CheckProgrammedRadio(plan, unit, radio.memory);
+    EXPECT_EQ(r.mismatch, "");
+    return r.fields;
   }
 
   const FleetRecord* RecordOf(std::string_view port) const {
@@ -275,9 +259,9 @@ TEST_F(FleetTest, UnitsBySerialByPortAndInOrderLeaveExactlyTheirFields) {
   const std::set<std::string> all = {"FiveToneSettings OwnId", "DtmfSettings OwnId",
                                      "Channel 5 Name", "OptionSettings PowerOnMessage"};
   EXPECT_EQ(CheckRadio(ra, beforeA, &check.units[0]), all);
-  EXPECT_EQ(CheckRadio(rb, beforeB, &check.units[1]),
-            (std::set<std::string>{"FiveToneSettings OwnId", "DtmfSettings OwnId",
-                                   "Channel 5 Name"}));
+  EXPECT_EQ(
+      CheckRadio(rb, beforeB, &check.units[1]),
+      (std::set<std::string>{"FiveToneSettings OwnId", "DtmfSettings OwnId", "Channel 5 Name"}));
   EXPECT_EQ(CheckRadio(rc, beforeC, &check.units[2]),
             (std::set<std::string>{"FiveToneSettings OwnId", "DtmfSettings OwnId",
                                    "OptionSettings PowerOnMessage"}));
@@ -384,7 +368,8 @@ TEST_F(FleetTest, VerificationFindsWhatTheRadioDidNotKeep) {
     if (f.size() != 22) return std::nullopt;
     const size_t at = static_cast<size_t>((f[1] << 8) | f[2]);
     if (at >= record && at < record + kChannelImageSize)
-      std::copy_n(old.begin() + static_cast<long>(at), 16, radio.memory.begin() + static_cast<long>(at));
+      std::copy_n(old.begin() + static_cast<long>(at), 16,
+                  radio.memory.begin() + static_cast<long>(at));
     return std::nullopt;
   };
   const UnitsCheck check = Units(plan, "Unit,ChannelList[#5].Name\nA,NEWNAME\n");
@@ -478,12 +463,14 @@ TEST_F(FleetTest, RefusedTablesNameRowAndColumn) {
        "row 3, column DtmfSettings.OwnId: DTMF own ID 500 is also given in row 2"},
       // An empty cell keeps the plan's own ID, which another unit gives.
       {"Unit,DtmfSettings.OwnId\nA,111\nB,\n", "row 3, column DtmfSettings.OwnId: DTMF own ID 111"},
-      {"Unit,FiveToneSettings.OwnId\nA,1234\n", "row 2, column FiveToneSettings.OwnId: the five-tone own ID must be 5 digits"},
+      {"Unit,FiveToneSettings.OwnId\nA,1234\n",
+       "row 2, column FiveToneSettings.OwnId: the five-tone own ID must be 5 digits"},
       {"Unit,FiveToneSettings.OwnId\nA,12a45\n", "row 2, column FiveToneSettings.OwnId"},
       {"Unit,DtmfSettings.OwnId\nA,1234\n", "row 2, column DtmfSettings.OwnId"},
       {"Unit,ChannelList[#5].Name\nA,TOOLONGX\n", "longer than 7 characters"},
       {"Unit,ChannelList[#5].Name\nA,A\\B\n", "a channel name cannot hold \"\\\""},
-      {"Unit,ChannelList[#6].Name\nA,X\n", "row 2, column ChannelList[#6].Name: the plan has no channel 6"},
+      {"Unit,ChannelList[#6].Name\nA,X\n",
+       "row 2, column ChannelList[#6].Name: the plan has no channel 6"},
       {"Unit,ChannelList[#203].Name\nA,X\n", "CALL and VFO have no name"},
       {"Unit,OptionSettings.PowerOnMessage\nA,HI\\\n", "the power-on message cannot hold"},
       {"Unit,BookEntries[2].EntryName\nA,a-b\n", "row 2, column BookEntries[2].EntryName"},
@@ -504,8 +491,8 @@ TEST_F(FleetTest, RefusedTablesNameRowAndColumn) {
     EXPECT_FALSE(check.Ok()) << c.csv;
     EXPECT_TRUE(check.units.empty());
     ASSERT_EQ(check.problems.size(), 1u) << c.csv << Problems(check);
-    EXPECT_NE(check.problems[0].find(c.problem), std::string::npos)
-        << c.csv << "\n" << check.problems[0];
+    EXPECT_NE(check.problems[0].find(c.problem), std::string::npos) << c.csv << "\n"
+                                                                    << check.problems[0];
   }
 }
 

@@ -9,9 +9,9 @@
 
 #include "SimProcess.h"
 #include "core/files/ChannelCsv.h"
-#include "core/files/DataDiff.h"
 #include "core/files/Workspace.h"
 #include "core/fleet/UnitsTable.h"
+#include "support/ProgrammedRadio.h"
 #include "support/ScriptedPrompts.h"
 
 using namespace kvx;
@@ -72,35 +72,11 @@ class FleetCli : public ::testing::Test {
     return path;
   }
 
-  // The fields in which the simulator's memory differs from the plan's encoding; and, in the
-  // range a write covers, the memory must be the plan with `unit` applied, byte for byte.
+  // The fields the simulator's memory holds beyond the plan (see CheckProgrammedRadio).
   std::set<std::string> FieldsSet(const SimProcess& sim, const Unit* unit) {
-    const auto memory = sim.SavedMemory();
-    EXPECT_EQ(memory.size(), 16384u);
-    if (memory.size() != 16384u) return {};
-    auto settings = std::make_unique<SettingsRecord>(plan.settings);
-    auto channels = std::make_unique<ChannelList>(plan.channels);
-    if (unit) ApplyUnit(*unit, *settings, *channels);
-    auto expected = std::make_unique<RadioImage>();
-    EXPECT_TRUE(EncodeForRadio(*settings, *channels, plan.app, *expected));
-    for (size_t a = 0x0100; a < 0x4000; ++a) {
-      if (a >= 0x0160 && a < 0x0170) continue;
-      if (memory[a] != expected->bytes[a]) {
-        ADD_FAILURE() << "address " << a;
-        break;
-      }
-    }
-    auto planImage = std::make_unique<RadioImage>(), radioImage = std::make_unique<RadioImage>();
-    EXPECT_TRUE(EncodeForRadio(plan.settings, plan.channels, plan.app, *planImage));
-    std::copy(memory.begin(), memory.end(), radioImage->bytes.begin());
-    auto a = std::make_unique<RadioData>(), b = std::make_unique<RadioData>();
-    DecodeAsRadio(*planImage, plan.app, *a);
-    DecodeAsRadio(*radioImage, plan.app, *b);
-    std::set<std::string> fields;
-    for (const auto& d : DiffData({plan.app.BandCode, &a->settings, &a->channels, nullptr},
-                                  {plan.app.BandCode, &b->settings, &b->channels, nullptr}))
-      fields.insert(d.area + (d.number ? " " + std::to_string(d.number) : "") + " " + d.field);
-    return fields;
+    const auto r = CheckProgrammedRadio(plan, unit, sim.SavedMemory());
+    EXPECT_EQ(r.mismatch, "");
+    return r.fields;
   }
 
   std::vector<Unit> Checked(const std::string& csv) {
@@ -123,7 +99,9 @@ TEST_F(FleetCli, ThreeRadiosGetTheirUnitsBySerialPortAndOrder) {
       "Unit,Serial,Port,FiveToneSettings.OwnId,DtmfSettings.OwnId,ChannelList[#5].Name,"
       "OptionSettings.PowerOnMessage\n"
       "U-A,,,10001,101,ALPHA,HELLO A\n"
-      "U-B,," + b.Device() + ",10002,102,BRAVO,\n"
+      "U-B,," +
+      b.Device() +
+      ",10002,102,BRAVO,\n"
       "U-C,SER-C,,10003,103,,HI C\n";
   const auto r = Fleet({dir / "plan.dat", "--port", c.Device(), "--port", a.Device(), "--port",
                         b.Device(), "--units", Units(csv), "--log", dir / "log.csv"});
@@ -198,11 +176,11 @@ TEST_F(FleetCli, WrongBandAndSilentRadiosFailAloneAndTheLogSaysWhy) {
 TEST_F(FleetCli, RefusedTableTouchesNoRadio) {
   SimProcess sim({"--info", "serial=S1"});
   ASSERT_TRUE(sim.Ok());
-  const auto r = Fleet({dir / "plan.dat", "--port", sim.Device(), "--log", dir / "log.csv",
-                        "--units",
-                        Units("Unit,FiveToneSettings.OwnId,DtmfSettings.OwnId,Nothing.Here\n"
-                              "A,10001,12x,\n"
-                              "B,10001,2,\n")});
+  const auto r =
+      Fleet({dir / "plan.dat", "--port", sim.Device(), "--log", dir / "log.csv", "--units",
+             Units("Unit,FiveToneSettings.OwnId,DtmfSettings.OwnId,Nothing.Here\n"
+                   "A,10001,12x,\n"
+                   "B,10001,2,\n")});
   EXPECT_EQ(r.exitCode, 2) << r.err;
   for (const char* problem :
        {"row 2, column DtmfSettings.OwnId: the DTMF own ID must be 1 to 3 digits",

@@ -88,10 +88,10 @@ struct InfoField {
   size_t width;
 };
 constexpr InfoField kInfoFields[] = {
-    {"area", 0x0019, 4},         {"serial", 0x0020, 16},       {"production", 0x0030, 16},
-    {"manufacture", 0x0040, 8},  {"user", 0x0048, 4},          {"maintenance", 0x0050, 16},
-    {"dealer", 0x0060, 16},      {"stock", 0x0070, 16},        {"sell", 0x0080, 16},
-    {"seller", 0x0090, 16},      {"description", 0x00A0, 96},
+    {"area", 0x0019, 4},        {"serial", 0x0020, 16},      {"production", 0x0030, 16},
+    {"manufacture", 0x0040, 8}, {"user", 0x0048, 4},         {"maintenance", 0x0050, 16},
+    {"dealer", 0x0060, 16},     {"stock", 0x0070, 16},       {"sell", 0x0080, 16},
+    {"seller", 0x0090, 16},     {"description", 0x00A0, 96},
 };
 
 // The text, then 0x00 to the end of the field.

@@ -256,8 +256,8 @@ const FleetPortView& FleetJob::View(int port) const {
 FleetSummary FleetJob::Summary() const {
   FleetSummary s;
   s.radios = static_cast<int>(records_.size());
-  s.ok = static_cast<int>(std::count_if(records_.begin(), records_.end(),
-                                        [](const FleetRecord& r) { return r.ok; }));
+  s.ok = static_cast<int>(
+      std::count_if(records_.begin(), records_.end(), [](const FleetRecord& r) { return r.ok; }));
   s.failed = s.radios - s.ok;
   s.cutShort = cutShort_;
   return s;
@@ -503,9 +503,8 @@ void FleetJob::AfterIdentify(Port& p, LinkResult result) {
 void FleetJob::AfterWrite(Port& p, LinkResult result) {
   if (result != LinkResult::Succeeded) {
     Fail(p, FleetStage::Write,
-         result == LinkResult::NotStarted && !p.messages.empty()
-             ? OneLineOf(p.messages)
-             : TransferFailure(p, "writing"));
+         result == LinkResult::NotStarted && !p.messages.empty() ? OneLineOf(p.messages)
+                                                                 : TransferFailure(p, "writing"));
     return;
   }
   if (!options_.verify) {

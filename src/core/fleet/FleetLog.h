@@ -16,15 +16,15 @@ struct FleetRecord {
   std::string started;  // local time "2024-05-01 14:03:22"
   std::string finished;
   std::string port;
-  std::string serial;   // UTF-8
-  std::string model;    // as shown ("KV-510_WQN7"); empty when the radio did not answer
-  std::string band;     // the band code the radio reported, empty when it did not answer
+  std::string serial;  // UTF-8
+  std::string model;   // as shown ("KV-510_WQN7"); empty when the radio did not answer
+  std::string band;    // the band code the radio reported, empty when it did not answer
   std::string version;
   std::string unit;
   std::string fields;
   bool ok = false;
-  std::string stage;    // of a failure
-  std::string reason;   // of a failure (English, one line)
+  std::string stage;   // of a failure
+  std::string reason;  // of a failure (English, one line)
   int tries = 0;
   double seconds = 0;
 };

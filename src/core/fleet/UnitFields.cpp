@@ -82,11 +82,10 @@ std::optional<UnitField> ParseUnitFieldPath(std::string_view path, std::string& 
     if (TakeIndex(rest, field.index, hash) && rest == ".Name") {
       field.kind = K::ChannelName;
       field.byChannelNumber = hash;
-      if (hash ? field.index >= 1 && field.index <= kChannelSlots
-               : field.index < kChannelSlots)
+      if (hash ? field.index >= 1 && field.index <= kChannelSlots : field.index < kChannelSlots)
         return field;
-      why = "no channel " + std::string(hash ? "number " : "position ") +
-            std::to_string(field.index);
+      why =
+          "no channel " + std::string(hash ? "number " : "position ") + std::to_string(field.index);
       return std::nullopt;
     }
   } else if (rest.starts_with("BookEntries")) {
@@ -178,9 +177,9 @@ std::optional<std::string> CheckUnitValue(const UnitField& field, std::string_vi
       else if (field.index < static_cast<int>(channels.Count()))
         c = &channels.Used()[static_cast<size_t>(field.index)];
       if (!c) {
-        why = field.byChannelNumber ? "the plan has no channel " + std::to_string(field.index)
-                                    : "the plan has only " + std::to_string(channels.Count()) +
-                                          " channels";
+        why = field.byChannelNumber
+                  ? "the plan has no channel " + std::to_string(field.index)
+                  : "the plan has only " + std::to_string(channels.Count()) + " channels";
         return std::nullopt;
       }
       if (c->Number == kChannelCall || c->Number == kChannelVfo) {
@@ -298,8 +297,7 @@ void ApplyUnitValue(const UnitField& field, const std::string& value, SettingsRe
       break;
     }
     case K::BookCallId:
-      settings.Book.entries[static_cast<size_t>(field.index)].CallId =
-          withNul(value, kCallIdWidth);
+      settings.Book.entries[static_cast<size_t>(field.index)].CallId = withNul(value, kCallIdWidth);
       break;
     case K::BookEntryName:
       settings.Book.entries[static_cast<size_t>(field.index)].EntryName =

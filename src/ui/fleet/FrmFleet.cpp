@@ -94,7 +94,8 @@ void FrmFleet::BuildControls() {
   TextPlanFile_->setObjectName("TextPlanFile");
   CommandPlanBrowse_ = button("CommandPlanBrowse");
   connect(CommandPlanBrowse_, &QPushButton::clicked, this, &FrmFleet::ChoosePlanFile);
-  connect(TextPlanFile_, &QLineEdit::textEdited, this, [this] { OptionDataFile_->setChecked(true); });
+  connect(TextPlanFile_, &QLineEdit::textEdited, this,
+          [this] { OptionDataFile_->setChecked(true); });
   auto* planRow = new QHBoxLayout(planBox);
   planRow->addWidget(OptionWorkingData_);
   planRow->addSpacing(12);
@@ -133,9 +134,9 @@ void FrmFleet::BuildControls() {
   }
   auto* unitsButtons = new QHBoxLayout;
   const std::pair<const char*, void (FrmFleet::*)()> unitCommands[] = {
-      {"CommandUnitsLoad", &FrmFleet::LoadUnits},  {"CommandUnitsSave", &FrmFleet::SaveUnits},
-      {"CommandAddRow", &FrmFleet::AddRow},         {"CommandRemoveRow", &FrmFleet::RemoveRow},
-      {"CommandAddColumn", &FrmFleet::AddColumn},   {"CommandRemoveColumn", &FrmFleet::RemoveColumn},
+      {"CommandUnitsLoad", &FrmFleet::LoadUnits}, {"CommandUnitsSave", &FrmFleet::SaveUnits},
+      {"CommandAddRow", &FrmFleet::AddRow},       {"CommandRemoveRow", &FrmFleet::RemoveRow},
+      {"CommandAddColumn", &FrmFleet::AddColumn}, {"CommandRemoveColumn", &FrmFleet::RemoveColumn},
   };
   for (const auto& [name, handler] : unitCommands) {
     QPushButton* b = button(name);
@@ -420,7 +421,8 @@ void FrmFleet::OpenLog() {
 void FrmFleet::RefreshPorts() {
   std::set<QString> ticked;
   for (int i = 0; i < ListPorts_->count(); ++i)
-    if (ListPorts_->item(i)->checkState() == Qt::Checked) ticked.insert(ListPorts_->item(i)->data(Qt::UserRole).toString());
+    if (ListPorts_->item(i)->checkState() == Qt::Checked)
+      ticked.insert(ListPorts_->item(i)->data(Qt::UserRole).toString());
   ListPorts_->clear();
   for (const PortInfo& p : main_.ports().List()) {
     const QString name = Q(p.name);
@@ -450,16 +452,16 @@ std::vector<std::string> FrmFleet::ChosenPorts() const {
 // ---- running ----------------------------------------------------------------------------------
 
 void FrmFleet::SetEditing(bool on) {
-  for (QWidget* w : {static_cast<QWidget*>(OptionWorkingData_), static_cast<QWidget*>(OptionDataFile_),
-                     static_cast<QWidget*>(TextPlanFile_), static_cast<QWidget*>(CommandPlanBrowse_),
-                     static_cast<QWidget*>(ListPorts_), static_cast<QWidget*>(TextPorts_),
-                     static_cast<QWidget*>(CheckVerify_), static_cast<QWidget*>(CheckWait_),
-                     static_cast<QWidget*>(TextPassword_), static_cast<QWidget*>(TextLog_),
-                     static_cast<QWidget*>(CommandStart_)})
+  for (QWidget* w : {static_cast<QWidget*>(OptionWorkingData_),
+                     static_cast<QWidget*>(OptionDataFile_), static_cast<QWidget*>(TextPlanFile_),
+                     static_cast<QWidget*>(CommandPlanBrowse_), static_cast<QWidget*>(ListPorts_),
+                     static_cast<QWidget*>(TextPorts_), static_cast<QWidget*>(CheckVerify_),
+                     static_cast<QWidget*>(CheckWait_), static_cast<QWidget*>(TextPassword_),
+                     static_cast<QWidget*>(TextLog_), static_cast<QWidget*>(CommandStart_)})
     w->setEnabled(on);
-  for (const char* name : {"CommandUnitsLoad", "CommandAddRow", "CommandRemoveRow",
-                           "CommandAddColumn", "CommandRemoveColumn", "CommandRefreshPorts",
-                           "CommandLogBrowse"})
+  for (const char* name :
+       {"CommandUnitsLoad", "CommandAddRow", "CommandRemoveRow", "CommandAddColumn",
+        "CommandRemoveColumn", "CommandRefreshPorts", "CommandLogBrowse"})
     if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(on);
   ComboColumn_->setEnabled(on);
   // As in a spreadsheet: typing or F2 or a double click edits the current cell.

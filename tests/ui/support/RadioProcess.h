@@ -11,7 +11,7 @@ namespace kvx::test {
 class RadioProcess {
  public:
   // False when the simulator is not built or does not start.
-  bool Start(const QStringList& args) {
+  bool Start(const QStringList& args = {}) {
     const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
     if (!QFileInfo::exists(bin)) return false;
     process_.start(bin, args);
