@@ -238,8 +238,7 @@ VerbRun Declare(CLI::App& app) {
            "the data file's password, when it has one");
   app.add_flag("--no-verify", o->noVerify, "do not read the radios back after writing");
   app.add_flag("--wait", o->wait,
-               "keep going: after a radio is done, wait on its port for the next radio (one with "
-               "another serial number); Ctrl+C ends");
+               "after a radio, watch its port for the next one (another serial number)");
   app.add_flag("--json", o->json, "write the log as JSON lines (one object per radio)");
   AddHome(app, o->home);
   app.footer(

@@ -4,6 +4,7 @@
 // table stopping before any port is opened; pictures in both languages.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +72,7 @@ class TestFrmFleet : public QObject {
   Q_OBJECT
  private slots:
   void fleetOfTwoFromTheWindow();
+  void stopWhileWaitingForTheNextRadio();
   void refusedTableOpensNoPort();
   void chineseWindow();
 };
@@ -173,6 +175,36 @@ void TestFrmFleet::fleetOfTwoFromTheWindow() {
   Shoot(f, "FrmFleet_en");
   f->close();
   QTRY_VERIFY(!m.findChild<FrmFleet*>("FrmFleet"));
+}
+
+void TestFrmFleet::stopWhileWaitingForTheNextRadio() {
+  RadioProcess radio;
+  if (!radio.Start({"--info", "serial=WAIT-1"})) QSKIP("kvx50-radiosim is not built");
+  UiWorld w;
+  frmMain& m = w.main();
+  FrmFleet* f = OpenFleet(m);
+  QVERIFY(f);
+  f->findChild<QCheckBox*>("CheckWait")->setChecked(true);
+  f->findChild<QCheckBox*>("CheckVerify")->setChecked(false);
+  TypeInto(f->findChild<QLineEdit*>("TextPorts"), Q(radio.path()));
+  TypeInto(f->findChild<QLineEdit*>("TextLog"), w.dir.filePath("wait.csv"));
+  QSignalSpy finished(f, &FrmFleet::finished);
+  Click(f, "CommandStart");
+  auto* status = f->findChild<QTableWidget*>("GridStatus");
+  // The radio is written; the port then waits for the next one until Stop.
+  QTRY_COMPARE_WITH_TIMEOUT(status->item(0, 5)->text(), Q(w.ws.lang.GetLangText(9835)),
+                            kFleetTimeoutMs);
+  QTRY_COMPARE(status->item(0, 1)->text(), Q(w.ws.lang.GetLangText(9833)));
+  QVERIFY(f->Running());
+  // Closing the window is refused while the fleet is at work.
+  f->close();
+  QVERIFY(f->isVisible());
+  QVERIFY(w.prompts.Saw(w.ws.lang.GetLangText(9843)));
+  Click(f, "CommandStop");
+  QVERIFY(finished.wait(kFleetTimeoutMs));
+  QCOMPARE(f->findChild<QLabel*>("LabelSummary")->text(),
+           Q(w.ws.lang.GetLangText(9837)).arg(1).arg(1).arg(0));
+  QVERIFY(f->findChild<QPushButton*>("CommandStart")->isEnabled());
 }
 
 void TestFrmFleet::refusedTableOpensNoPort() {
