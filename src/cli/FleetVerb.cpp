@@ -76,7 +76,8 @@ class LiveLines {
       line += " " + std::to_string(v.percent) + "%";
     if (!v.serial.empty()) line += "  serial " + v.serial;
     if (!v.unit.empty()) line += "  unit " + v.unit;
-    if (!v.result.empty()) line += "  " + v.result;
+    if (v.result == FleetPortView::Result::Ok) line += "  ok";
+    if (v.result == FleetPortView::Result::Failed) line += "  failed: " + v.reason;
     if (v.radios > 1) line += "  (" + std::to_string(v.radios) + " radios)";
     return line;
   }

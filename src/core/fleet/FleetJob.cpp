@@ -331,7 +331,7 @@ void FleetJob::StartRadio(Port& p) {
   if (!p.watching) {
     p.view.serial.clear();
     p.view.unit.clear();
-    p.view.result.clear();
+    p.view.result = FleetPortView::Result::None;
   }
   Workspace& ws = *p.ws;
   ws.app = plan_->app;
@@ -432,7 +432,7 @@ void FleetJob::AfterIdentify(Port& p, LinkResult result) {
   p.identity = p.machine->Identity();
   p.serial = serial;
   p.view.serial = Latin1ToUtf8(serial);
-  p.view.result.clear();
+  p.view.result = FleetPortView::Result::None;
   p.view.unit.clear();
   SetStage(p, FleetStage::Identify);
 
@@ -597,7 +597,8 @@ void FleetJob::Record(Port& p, bool ok, FleetStage stage, std::string reason) {
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.clock).count();
   records_.push_back(r);
   p.view.radios++;
-  p.view.result = ok ? "ok" : "failed: " + r.reason;
+  p.view.result = ok ? FleetPortView::Result::Ok : FleetPortView::Result::Failed;
+  p.view.reason = r.reason;
   p.view.percent = ok ? 100 : p.view.percent;
   p.haveLast = true;
   p.lastSerial = p.serial;

@@ -76,7 +76,9 @@ struct FleetPortView {
   int percent = 0;
   std::string serial;  // UTF-8
   std::string unit;
-  std::string result;  // "" while a radio is on; "ok" or "failed: <reason>"
+  // The end of the last radio: none yet (or a new radio is on), ok, or failed and why.
+  enum class Result { None, Ok, Failed } result = Result::None;
+  std::string reason;
   int radios = 0;      // radios finished on this port
   bool ended = false;  // the port has stopped for good
 };

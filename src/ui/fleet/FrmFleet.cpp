@@ -568,13 +568,14 @@ void FrmFleet::ShowPort(int port) {
   set(kColSerial, Q(v.serial));
   set(kColUnit, Q(v.unit));
   QString result;
-  if (v.result == "ok")
+  if (v.result == FleetPortView::Result::Ok)
     result = Q(L.GetLangText(9835));
-  else if (v.result.starts_with("failed: "))
-    result = Q(L.GetLangText(9836)).arg(Q(v.result.substr(8)));
+  else if (v.result == FleetPortView::Result::Failed)
+    result = Q(L.GetLangText(9836)).arg(Q(v.reason));
   set(kColResult, result);
   if (auto* item = GridStatus_->item(port, kColResult))
-    item->setForeground(v.result.starts_with("failed") ? QColor(155, 0, 0) : QColor(0, 100, 0));
+    item->setForeground(v.result == FleetPortView::Result::Failed ? QColor(155, 0, 0)
+                                                                  : QColor(0, 100, 0));
   if (auto* bar = qobject_cast<QProgressBar*>(GridStatus_->cellWidget(port, kColProgress)))
     bar->setValue(v.percent);
 }
