@@ -7,6 +7,7 @@ FUZZ_SECONDS ?= 60
 MONKEY_SECONDS ?= 60
 MONKEY_SEED ?=
 PREFIX     ?= /usr/local
+FLEET      ?= 0
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev clang libclang-rt-14-dev fonts-noto-cjk poppler-utils \
@@ -95,7 +96,7 @@ monkey: build
 	fi
 
 demo: build
-	tools/demo.sh $(BUILD)
+	KVX50_DEMO_FLEET=$(FLEET) tools/demo.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -12,6 +12,11 @@
 #
 # With --check no window opens: the radio is verified against the sample data instead (for
 # tests and for machines without a display).
+#
+# KVX50_DEMO_FLEET=N (make demo FLEET=N) also starts a small fleet: N more radios, each with a
+# serial number of its own (DEMO-001, ...) on the links demo/fleet1 ... demo/fleetN, and a
+# units table demo/units.csv giving each its own IDs, for Program > Fleet Programming or
+# kvx50-cli fleet. With --check the fleet is programmed from the CLI instead.
 set -eu
 
 build=${1:-build}
@@ -19,6 +24,7 @@ check=${2:-}
 bin=$(cd "$build" && pwd)/bin
 demo=${KVX50_DEMO_DIR:-$(cd "$build" && pwd)/demo}
 baud=${KVX50_DEMO_BAUD:-115200}
+fleet=${KVX50_DEMO_FLEET:-0}
 
 programs="kvx50-cli kvx50-radiosim"
 [ "$check" = --check ] || programs="kvx50 $programs"
@@ -56,21 +62,43 @@ cli csv-import "$demo/sample.dat" "$demo/sample.csv" --replace -o "$demo/sample.
 # The radio: its own sample identity and memory, then the sample channels written into it
 # over the simulated cable.
 "$bin/kvx50-radiosim" --save "$demo/radio.bin" --link "$demo/radio" --baud "$baud" \
-  >"$demo/radiosim.out" 2>"$demo/radiosim.log" &
-sim=$!
-trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
+  >"$demo/radio.out" 2>"$demo/radio.log" &
+sims=$!
+trap 'kill $sims 2>/dev/null; wait $sims 2>/dev/null || true' EXIT
 trap 'exit 130' INT TERM
-tries=0
-while [ ! -s "$demo/radiosim.out" ] || [ ! -e "$demo/radio" ]; do
-  tries=$((tries + 1))
-  if [ $tries -gt 100 ] || ! kill -0 $sim 2>/dev/null; then
-    echo "demo.sh: kvx50-radiosim did not start:" >&2
-    cat "$demo/radiosim.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+# Waits until the simulator started last has made its link NAME.
+started() {
+  tries=0
+  while [ ! -s "$demo/$1.out" ] || [ ! -e "$demo/$1" ]; do
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ] || ! kill -0 $! 2>/dev/null; then
+      echo "demo.sh: kvx50-radiosim did not start:" >&2
+      cat "$demo/$1.log" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+started radio
 cli write --port "$demo/radio" "$demo/sample.dat" 2>/dev/null
+
+# The fleet: radios told apart by their serial numbers, and a unit for each.
+ports=""
+if [ "$fleet" -gt 0 ]; then
+  echo "Unit,Serial,FiveToneSettings.OwnId,DtmfSettings.OwnId,OptionSettings.PowerOnMessage" \
+    >"$demo/units.csv"
+  i=1
+  while [ $i -le "$fleet" ]; do
+    serial=$(printf 'DEMO-%03d' $i)
+    "$bin/kvx50-radiosim" --info "serial=$serial" --save "$demo/fleet$i.bin" \
+      --link "$demo/fleet$i" --baud "$baud" >"$demo/fleet$i.out" 2>"$demo/fleet$i.log" &
+    sims="$sims $!"
+    started "fleet$i"
+    printf 'CAR-%02d,,%05d,%03d,CAR %02d\n' $i $((10000 + i)) $((100 + i)) $i >>"$demo/units.csv"
+    ports="$ports --port $demo/fleet$i"
+    i=$((i + 1))
+  done
+fi
 
 # The program's port is the radio's.
 sed -i "s|^comPort=.*|comPort=$demo/radio|" "$demo/home/language/mysetup.ini"
@@ -78,6 +106,11 @@ sed -i "s|^comPort=.*|comPort=$demo/radio|" "$demo/home/language/mysetup.ini"
 if [ "$check" = --check ]; then
   cli verify --port "$demo/radio" "$demo/sample.dat" 2>/dev/null
   echo "demo.sh: the simulated radio on $demo/radio holds the sample channels"
+  if [ "$fleet" -gt 0 ]; then
+    # shellcheck disable=SC2086 # one word per --port and path
+    cli fleet "$demo/sample.dat" $ports --units "$demo/units.csv" --log "$demo/fleet-log.csv" \
+      2>/dev/null
+  fi
   exit 0
 fi
 
@@ -94,7 +127,18 @@ A simulated radio with $(grep -c '^[0-9]' "$demo/sample.csv") sample channels is
 
 The radio's memory is kept in $demo/radio.bin. Closing the window stops the radio.
 TEXT
+if [ "$fleet" -gt 0 ]; then
+  cat <<TEXT
+
+A fleet of $fleet more radios is on $demo/fleet1 ... $demo/fleet$fleet, with a unit for each in
+$demo/units.csv. Program > Fleet Programming programs them all at once (load the units
+table, type the ports), or from a shell:
+
+  $bin/kvx50-cli --home $demo/home fleet $demo/sample.dat$ports \\
+      --units $demo/units.csv --log $demo/fleet-log.csv
+TEXT
+fi
 "$bin/kvx50" --home "$demo/home" &
 app=$!
-trap 'kill $app $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
+trap 'kill $app $sims 2>/dev/null; wait $sims 2>/dev/null || true' EXIT
 wait $app

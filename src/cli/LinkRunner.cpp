@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <cstdio>
 #include <fstream>
 
@@ -19,12 +18,13 @@ namespace kvx::cli {
 
 namespace {
 
-int gCancelPipe[2] = {-1, -1};
+int gInterruptPipe[2] = {-1, -1};
+bool gInterruptOnce = true;
 
 void OnInterrupt(int) {
   const char b = 1;
-  [[maybe_unused]] ssize_t n = ::write(gCancelPipe[1], &b, 1);
-  ::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+  [[maybe_unused]] ssize_t n = ::write(gInterruptPipe[1], &b, 1);
+  if (gInterruptOnce) ::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
 }
 
 class ProgressBar {
@@ -58,6 +58,28 @@ class ProgressBar {
 ProgressBar* gBar = nullptr;
 
 }  // namespace
+
+InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, bool once)
+    : onInterrupt_(std::move(onInterrupt)) {
+  if (gInterruptPipe[0] < 0 && ::pipe(gInterruptPipe) != 0)
+    gInterruptPipe[0] = gInterruptPipe[1] = -1;
+  if (gInterruptPipe[0] < 0) return;
+  gInterruptOnce = once;
+  notifier_ = std::make_unique<QSocketNotifier>(gInterruptPipe[0], QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+    char b;
+    [[maybe_unused]] ssize_t n = ::read(gInterruptPipe[0], &b, 1);
+    if (onInterrupt_) onInterrupt_();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  installed_ = ::sigaction(SIGINT, &sa, &old_) == 0;
+}
+
+InterruptWatch::~InterruptWatch() {
+  if (installed_) ::sigaction(SIGINT, &old_, nullptr);
+}
 
 void AddPort(CLI::App& app, LinkArgs& args) {
   AddValue(app, "--port", args.port, "PATH",
@@ -147,27 +169,13 @@ LinkResult RunTransfer(Workspace& ws, CliPrompts& prompts, CommMode mode, const 
   QEventLoop loop;
   QObject::connect(&link, &SerialLink::finished, &loop, &QEventLoop::quit);
 
-  std::unique_ptr<QSocketNotifier> cancelNotifier;
-  struct sigaction old {};
-  bool handlerSet = false;
-  if (gCancelPipe[0] < 0 && ::pipe(gCancelPipe) != 0) gCancelPipe[0] = gCancelPipe[1] = -1;
-  if (gCancelPipe[0] >= 0) {
-    cancelNotifier = std::make_unique<QSocketNotifier>(gCancelPipe[0], QSocketNotifier::Read);
-    QObject::connect(cancelNotifier.get(), &QSocketNotifier::activated, &link, [&] {
-      char b;
-      [[maybe_unused]] ssize_t n = ::read(gCancelPipe[0], &b, 1);
-      std::fprintf(stderr, "\nkvx50-cli: interrupted\n");
-      link.cancel();
-    });
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    handlerSet = ::sigaction(SIGINT, &sa, &old) == 0;
-  }
+  InterruptWatch interrupts([&link] {
+    std::fprintf(stderr, "\nkvx50-cli: interrupted\n");
+    link.cancel();
+  });
 
   link.start(mode);
   if (link.running()) loop.exec();
-  if (handlerSet) ::sigaction(SIGINT, &old, nullptr);
   bar.Close();
   gBar = nullptr;
   if (identity && link.machine().HaveIdentity()) *identity = link.machine().Identity();

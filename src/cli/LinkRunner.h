@@ -2,7 +2,12 @@
 // What the transfer verbs (read, write, info, verify) share: their common options, the session
 // they start from (the program folder's start-up), the answers the CLI gives to the link's
 // questions, a progress bar on a terminal, and running one link.
+#include <signal.h>
+
 #include <CLI/CLI.hpp>
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +54,22 @@ class CliPrompts : public NoDialogPrompts {
   std::string subject_;
   int retries_;
   std::vector<std::string> shown_;
+};
+
+// While it lives, Ctrl-C (SIGINT) calls `onInterrupt` from the event loop. With `once`, a second
+// Ctrl-C ends the program at once; otherwise every Ctrl-C calls it again.
+class InterruptWatch {
+ public:
+  explicit InterruptWatch(std::function<void()> onInterrupt, bool once = true);
+  ~InterruptWatch();
+  InterruptWatch(const InterruptWatch&) = delete;
+  InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+ private:
+  std::function<void()> onInterrupt_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction old_ {};
+  bool installed_ = false;
 };
 
 // Runs the start-up of the program folder into `ws` (--home, KVX50_HOME, ...). False with a

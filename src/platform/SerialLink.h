@@ -7,18 +7,8 @@
 //
 // The port is ws.app.ComPort: a device name ("ttyUSB0") or a full path ("/dev/pts/3").
 //
-// For tests the reply timer can run on a clock the simulated radio keeps instead of wall time
-// (LinkOptions::replyClockPath, or KVX50_REPLY_CLOCK): kvx50-radiosim --reply-clock writes the
-// number of each frame to that FIFO once it has sent every byte it will send for it. When the
-// link still waits for that frame after taking every byte there is, its reply time-out has run
-// out; a slow or busy machine then cannot turn a reply into a time-out, nor the other way round.
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QFile>
+// The reply timer can run on a simulated radio's clock instead of wall time: see SerialDevice.h.
 #include <QObject>
-#include <QSerialPort>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +16,7 @@
 #include "core/files/Workspace.h"
 #include "core/link/LinkDriver.h"
 #include "core/link/LinkMachine.h"
+#include "platform/SerialDevice.h"
 
 namespace kvx {
 
@@ -34,8 +25,8 @@ struct LinkOptions {
   bool persistPassword = true;
   // When not empty: every byte sent and received, with time stamps, for support.
   std::string serialLogPath;
-  // When not empty: the FIFO of a simulated radio's reply clock (see above). Empty: the
-  // environment variable KVX50_REPLY_CLOCK, else the real 300 ms timer.
+  // When not empty: the FIFO of a simulated radio's reply clock (SerialDevice::SetReplyClock).
+  // Empty: the environment variable KVX50_REPLY_CLOCK, else the real 300 ms timer.
   std::string replyClockPath;
   // Optional observers (the signals of SerialLink say the same).
   std::function<void(const std::string& title)> progressShown;
@@ -75,49 +66,16 @@ class SerialLink : public QObject {
   class Driver;
   friend class Driver;
 
-  bool OpenPort(std::string& reason);
-  void ClosePort();
-  void Send(const Frame& bytes, size_t threshold);
-
-  void OnReadyRead();
-  void OnPortError(QSerialPort::SerialPortError error);
-  void ArmReplyTimer(int ms);
-  void StopReplyTimer();
-  void OnClockTick();
-  void ExpireIfAnswered();
-  void ExpireSoon();
-  void Log(const char* direction, const QByteArray& bytes);
-
   Workspace& ws_;
   LinkOptions options_;
   std::unique_ptr<LinkMachine> machine_;
   std::unique_ptr<Driver> driver_;
-  QSerialPort port_;
-  QTimer timer_;
-  QByteArray rx_;
-  qsizetype threshold_ = 0;
-  QFile log_;
-  QElapsedTimer clock_;
-  // The simulated radio's reply clock, when one is used.
-  int replyClock_ = -1;
-  std::unique_ptr<QSocketNotifier> replyClockNotifier_;
-  QByteArray replyClockLine_;
-  long sentFrame_ = -1;      // frames sent since the last handshake (the handshake is 0)
-  long armedFrame_ = -1;     // the frame the reply timer waits for; -1 when it is stopped
-  long answeredFrame_ = -1;  // its answer is complete, but bytes of it may still be unread
+  SerialDevice device_;
 };
 
 // Runs one whole link on a local event loop and returns when it has ended. `started` (may be
 // empty) gets the link right after it started, e.g. to connect a cancel source.
 LinkResult RunLink(Workspace& ws, Prompts& prompts, CommMode mode, LinkOptions options = {},
                    const std::function<void(SerialLink&)>& started = {});
-
-// Why a port cannot be opened, for the line after message 2002; a permission error names the
-// group that owns the device (usually "dialout").
-std::string PortOpenFailureText(const std::string& portPath, QSerialPort::SerialPortError error,
-                                const QString& errorString);
-
-// The full device path of a port name ("ttyUSB0" -> "/dev/ttyUSB0"); a path stays as it is.
-std::string PortDevicePath(const std::string& port);
 
 }  // namespace kvx

@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SimRadio.h"
@@ -48,6 +50,9 @@ const char* kUsage =
     "  --memory FILE      load the radio's 16384-byte memory (default: a sample radio)\n"
     "  --save FILE        save the memory after every closing frame and at exit\n"
     "  --password TEXT    the programming password (memory 0x004C-0x004F)\n"
+    "  --info KEY=TEXT    a text of the information area, so that radios can be told apart;\n"
+    "                     KEY is area, serial, production, manufacture, user, maintenance,\n"
+    "                     dealer, stock, sell, seller or description (repeatable)\n"
     "Identity:\n"
     "  --model TEXT       model text (default KP-510)\n"
     "  --band BYTE        band byte, decimal or 0x.. (default 0x03)\n"
@@ -89,6 +94,26 @@ const char* kUsage =
     "  --hold-after N     after N block frames the radio hangs: block frames get no answer\n"
     "                     (with --reply-clock they never time out either); the closing frame\n"
     "                     is still answered\n";
+
+// The texts of the information area: where each starts and how long it may be.
+struct InfoField {
+  const char* key;
+  size_t address;
+  size_t width;
+};
+constexpr InfoField kInfoFields[] = {
+    {"area", 0x0019, 4},        {"serial", 0x0020, 16},      {"production", 0x0030, 16},
+    {"manufacture", 0x0040, 8}, {"user", 0x0048, 4},         {"maintenance", 0x0050, 16},
+    {"dealer", 0x0060, 16},     {"stock", 0x0070, 16},       {"sell", 0x0080, 16},
+    {"seller", 0x0090, 16},     {"description", 0x00A0, 96},
+};
+
+// The text, then 0x00 to the end of the field.
+void PutInfo(std::array<uint8_t, kvx::sim::kMemorySize>& mem, const InfoField& f,
+             const std::string& text) {
+  for (size_t i = 0; i < f.width; ++i)
+    mem[f.address + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : 0x00;
+}
 
 std::optional<long> Number(const std::string& s) {
   if (s.empty()) return std::nullopt;
@@ -194,6 +219,7 @@ int main(int argc, char** argv) {
   bool stats = false;
   std::string memoryPath, savePath, linkPath, journalPath, clockPath;
   std::optional<std::string> password;
+  std::vector<std::pair<const InfoField*, std::string>> infos;
 
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
@@ -232,6 +258,18 @@ int main(int argc, char** argv) {
       savePath = value();
     } else if (a == "--password") {
       password = value();
+    } else if (a == "--info") {
+      const std::string v = value();
+      const size_t eq = v.find('=');
+      const InfoField* field = nullptr;
+      for (const auto& f : kInfoFields)
+        if (eq != std::string::npos && v.compare(0, eq, f.key) == 0 && std::strlen(f.key) == eq)
+          field = &f;
+      if (!field || v.size() - eq - 1 > field->width) {
+        std::fprintf(stderr, "kvx50-radiosim: bad value for --info: %s\n", v.c_str());
+        std::exit(2);
+      }
+      infos.emplace_back(field, v.substr(eq + 1));
     } else if (a == "--model") {
       identity.model = value();
     } else if (a == "--band") {
@@ -310,6 +348,7 @@ int main(int argc, char** argv) {
   } else {
     SampleMemory(radio.Memory());
   }
+  for (const auto& [field, text] : infos) PutInfo(radio.Memory(), *field, text);
   if (password) radio.SetPassword(*password);
 
   std::FILE* journal = nullptr;

@@ -140,6 +140,9 @@ class LinkMachine {
   // The image as the last successful read left it, before decoding (a decoder may store a
   // correction in the image): what the radio holds, with the template in the calibration block.
   const RadioImage& ReadImage() const { return readImage_; }
+  // The password block the radio sent in this link (zeros before it came): lets a caller with
+  // several passwords at hand answer AskPassword with the one that fits.
+  const std::array<uint8_t, 16>& RadioPasswordBlock() const { return passwordBlock_; }
 
   // The block index of an address for the try counters; -1 outside the transfer's range.
   int BlockIndex(uint16_t address) const;

@@ -11,6 +11,7 @@ namespace kvx {
 
 struct Workspace;
 class Prompts;
+class PortEnumerator;
 
 class MainWindowHost {
  public:
@@ -29,6 +30,8 @@ class MainWindowHost {
   virtual void ShowStatus(const QString& text) = 0;
   // The window itself: the parent of dialogs.
   virtual QMainWindow& window() = 0;
+  // The machine's serial ports.
+  virtual PortEnumerator& ports() = 0;
 
  protected:
   ~MainWindowHost() = default;

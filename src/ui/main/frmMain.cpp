@@ -37,6 +37,7 @@
 #include "ui/files/CompareCommand.h"
 #include "ui/files/CsvCommands.h"
 #include "ui/files/PlanCommands.h"
+#include "ui/fleet/FrmFleet.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmPassWord.h"
 #include "ui/link/LinkSession.h"
@@ -295,6 +296,7 @@ void frmMain::BuildMenus() {
   Entry(pro, "MnuProWrite", &frmMain::MnuProWrite_Click);
   Entry(pro, "MnuProPassWord", &frmMain::MnuProPassWord_Click);
   HostEntry(pro, "MnuProVerify", &VerifyRadioCommand);
+  HostEntry(pro, "MnuProFleet", &OpenFleetWindow);
 
   QMenu* view = menu("MnuView");
   auto* toolBar = new QAction(this);
@@ -423,6 +425,7 @@ void frmMain::Localize() {
   set("mnuFileCompare", L.GetLangText(9102));
   set("mnuFileBackups", L.GetLangText(9103));
   set("MnuProVerify", L.GetLangText(9104));
+  set("MnuProFleet", L.GetLangText(9800));
   set("MnuModel", L.GetLangText(1060));
   set("MnuModelInfo", L.GetLangText(1061));
   set("MnuCHEdit", L.GetLangText(1070));

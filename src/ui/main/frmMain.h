@@ -46,7 +46,7 @@ class frmMain : public QMainWindow, public MainWindowHost {
   Workspace& ws() override { return ws_; }
   Prompts& prompts() override { return prompts_; }
   QMainWindow& window() override { return *this; }
-  PortEnumerator& ports() { return ports_; }
+  PortEnumerator& ports() override { return ports_; }
 
   // Every modal dialog the main window and its handlers open goes through RunDialog, so that
   // a test can drive it: set `dialogRunner` (null: QDialog::exec()). A change the dialog made
