@@ -16,7 +16,7 @@
 
 #include "core/files/ChannelCsv.h"
 #include "core/files/DataFile.h"
-#include "support/RadioProcess.h"
+#include "support/SimulatedRadio.h"
 #include "support/UiWorld.h"
 #include "ui/common/UiText.h"
 #include "ui/fleet/FrmFleet.h"
@@ -78,9 +78,9 @@ class TestFrmFleet : public QObject {
 };
 
 void TestFrmFleet::fleetOfTwoFromTheWindow() {
-  RadioProcess r1, r2;
-  if (!r1.Start({"--info", "serial=GUI-1"}) || !r2.Start({"--info", "serial=GUI-2"}))
-    QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio r1, r2;
+  QVERIFY(r1.Start({"--info", "serial=GUI-1"}));
+  QVERIFY(r2.Start({"--info", "serial=GUI-2"}));
   UiWorld w;
   ChannelRecord five = MakeChannel(5, "014550000");
   five.Name = "PLAN5";
@@ -178,8 +178,8 @@ void TestFrmFleet::fleetOfTwoFromTheWindow() {
 }
 
 void TestFrmFleet::stopWhileWaitingForTheNextRadio() {
-  RadioProcess radio;
-  if (!radio.Start({"--info", "serial=WAIT-1"})) QSKIP("kvx50-radiosim is not built");
+  SimulatedRadio radio;
+  QVERIFY(radio.Start({"--info", "serial=WAIT-1"}));
   UiWorld w;
   frmMain& m = w.main();
   FrmFleet* f = OpenFleet(m);
