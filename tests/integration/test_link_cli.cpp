@@ -54,6 +54,7 @@ class LinkCli : public ::testing::Test {
     for (int n : {1, 7, 150}) {
       ChannelRecord c = DefaultChannel(n, ws.app);
       c.Name = "IT" + std::to_string(n);
+      ws.channels.DeleteChannel(n);  // the default data hold some of them: each number once
       ws.channels.AppendChannel(c);
     }
     ws.CurrentFileName = dir / "base.dat";
