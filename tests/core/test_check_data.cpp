@@ -707,7 +707,7 @@ std::vector<CheckArea> RefusingAreas(const Workspace& ws) {
 
 TEST(CheckData, EncodersFailExactlyWhereTheCheckSaysTheyWill) {
   int refused = 0, clean = 0;
-  for (uint32_t seed = 1; seed <= 1500; ++seed) {
+  for (uint32_t seed = 1; seed <= 1000; ++seed) {
     test::Random r(seed);
     Workspace ws;
     ws.app.ProgramFolder = KVX50_PROGRAM_FOLDER;

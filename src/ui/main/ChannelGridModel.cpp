@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <algorithm>
 
 #include "core/app/BandTable.h"
@@ -16,10 +17,16 @@ namespace {
 const QColor kHeadColour(0, 0, 155);
 const QColor kLabelColour(0, 0, 255);
 const QColor kEvenRowColour(250, 250, 240);
+const QColor kErrorLabelColour(200, 0, 0);
 }  // namespace
 
 ChannelGridModel::ChannelGridModel(const Workspace& ws, Prompts* prompts, QObject* parent)
-    : QAbstractTableModel(parent), ws_(ws), prompts_(prompts), cells_(kRows), labels_(kRows) {}
+    : QAbstractTableModel(parent),
+      ws_(ws),
+      prompts_(prompts),
+      cells_(kRows),
+      labels_(kRows),
+      rowErrors_(kRows) {}
 
 int ChannelGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kRows;
@@ -55,8 +62,15 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     return {};
   }
   if (section < 0 || section >= kRows) return {};
+  const bool marked = !rowErrors_[section].isEmpty();
   if (role == Qt::DisplayRole) return labels_[section];
-  if (role == Qt::ForegroundRole) return QBrush(kLabelColour);
+  if (role == Qt::ForegroundRole) return QBrush(marked ? kErrorLabelColour : kLabelColour);
+  if (role == Qt::ToolTipRole && marked) return rowErrors_[section];
+  if (role == Qt::FontRole && marked) {
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+  }
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   return {};
 }
@@ -85,26 +99,7 @@ void ChannelGridModel::LoadShowList() {
 
 void ChannelGridModel::RefreshLabels() {
   kv520_ = DisplayModelName(ws_.app.RadioType, ws_.app.BandCode) == "KV-520";
-  for (int r = 1; r <= kRows; ++r) {
-    QString label;
-    switch (r) {
-      case kChannelPA:
-        label = "PA";
-        break;
-      case kChannelPB:
-        label = "PB";
-        break;
-      case kChannelCall:
-        label = "CALL";
-        break;
-      case kChannelVfo:
-        label = "VFO";
-        break;
-      default:
-        label = QString::number(kv520_ ? r : r - 1);
-    }
-    labels_[r - 1] = label;
-  }
+  for (int r = 1; r <= kRows; ++r) labels_[r - 1] = Q(ChannelLabel(r, kv520_));
 }
 
 ChannelGridModel::RowTexts ChannelGridModel::TextsOf(const ChannelRecord& c) const {
@@ -178,6 +173,19 @@ QString ChannelGridModel::CellText(int row, int column) const {
   if (row == 0) return column == 0 ? labelHead_ : heads_[column - 1];
   if (column == 0) return labels_[row - 1];
   return cells_[row - 1][column - 1];
+}
+
+void ChannelGridModel::MarkErrorRows(std::vector<QString> errors) {
+  errors.resize(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    if (errors[r] == rowErrors_[r]) continue;
+    rowErrors_[r] = std::move(errors[r]);
+    emit headerDataChanged(Qt::Vertical, r, r);
+  }
+}
+
+bool ChannelGridModel::RowMarked(int row) const {
+  return row >= 1 && row <= kRows && !rowErrors_[row - 1].isEmpty();
 }
 
 bool ChannelGridModel::RowHidden(int row) const {
