@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/check/CheckData.h"
+#include "core/check/Finding.h"
 
 namespace kvx {
 

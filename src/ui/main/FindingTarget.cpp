@@ -180,11 +180,11 @@ std::string Head(const std::string& field) {
 
 FindingTarget TargetOf(const Finding& f) {
   FindingTarget t;
+  t.window = f.area;
   const int record = f.record.value_or(-1);
   switch (f.area) {
     case CheckArea::Channels: {
-      if (record < 1 || record > kChannelSlots) return t;
-      t.window = FindingWindow::ChannelEdit;
+      if (record < 1 || record > kChannelSlots) return {};
       t.control = ControlOf(kChannelControls, f.field);
       if (t.control.isEmpty()) t.control = "Text1_0";
       t.gridRow = record;
@@ -195,42 +195,35 @@ FindingTarget TargetOf(const Finding& f) {
     case CheckArea::Options:
       // The DTMF send time is stored with the options but edited in the DTMF window.
       if (f.field == "SendTime") {
-        t.window = FindingWindow::Dtmf;
+        t.window = CheckArea::Dtmf;
         t.control = "ComboSendTime";
         return t;
       }
-      t.window = FindingWindow::Options;
       t.control = f.field == "BleOptions" ? QString("Combo1_%1").arg(30 + record)
                                           : QString(ControlOf(kOptionControls, f.field));
       return t;
     case CheckArea::Scan:
-      t.window = FindingWindow::Scan;
       t.control = ControlOf(kScanControls, f.field);
       return t;
     case CheckArea::Alert:
-      t.window = FindingWindow::Alert;
       t.control = ControlOf(kAlertControls, f.field);
       return t;
     case CheckArea::Fm:
     case CheckArea::Am:
-      t.window = f.area == CheckArea::Fm ? FindingWindow::Fm : FindingWindow::Am;
       t.control = "MSFlexGrid1";
       t.row = record;
       t.column = 1;
       return t;
     case CheckArea::Book:
-      t.window = FindingWindow::Book;
       t.control = "MSFlexGrid1";
       t.row = record;
       t.column = f.field == "EntryName" ? 2 : 1;
       return t;
     case CheckArea::Dtmf:
-      t.window = FindingWindow::Dtmf;
       t.control = Head(f.field) == "Codes" ? QString("TextCode_%1").arg(record - 1)
                                            : QString(ControlOf(kDtmfControls, Head(f.field)));
       return t;
     case CheckArea::TwoTone:
-      t.window = FindingWindow::TwoTone;
       if (Head(f.field) == "TwoToneEntry") {
         t.control = "MSFlexGrid1";
         t.row = record;
@@ -240,7 +233,6 @@ FindingTarget TargetOf(const Finding& f) {
       }
       return t;
     case CheckArea::FiveTone:
-      t.window = FindingWindow::FiveTone;
       if (Head(f.field) == "Codes") {
         t.control = "MSFlexGrid1";
         t.row = record;
@@ -257,7 +249,6 @@ FindingTarget TargetOf(const Finding& f) {
       }
       return t;
     case CheckArea::TestData:
-      t.window = FindingWindow::TestData;
       t.control = QString("Text1_%1").arg(record);
       return t;
   }

@@ -2,6 +2,7 @@
 // Where a finding of the data check leads: the window that edits its field and the control in
 // it (by objectName), with the grid cell or the list choice that shows the record.
 #include <QString>
+#include <optional>
 
 #include "core/check/CheckData.h"
 
@@ -9,23 +10,10 @@ class QWidget;
 
 namespace kvx {
 
-enum class FindingWindow {
-  None,  // nothing to open (a channel number outside the list)
-  ChannelEdit,
-  Options,
-  Scan,
-  Alert,
-  Fm,
-  Am,
-  Book,
-  Dtmf,
-  TwoTone,
-  FiveTone,
-  TestData,
-};
-
 struct FindingTarget {
-  FindingWindow window = FindingWindow::None;
+  // The window of this area opens (the channel edit dialog for the channels); none when there
+  // is nothing to open (a channel number outside the list, test values outside factory mode).
+  std::optional<CheckArea> window;
   QString control;
   // A cell of a grid control (QTableWidget rows and columns).
   int row = -1;

@@ -31,46 +31,44 @@ void frmMain::OpenFinding(int index) {
   const auto& findings = problems_->result().findings;
   if (index < 0 || index >= static_cast<int>(findings.size())) return;
   const FindingTarget target = TargetOf(findings[static_cast<size_t>(index)]);
-  if (target.window == FindingWindow::None) return;
+  if (!target.window) return;
   // RunDialog hands the target to the window the command opens.
   pendingTarget_ = target;
-  switch (target.window) {
-    case FindingWindow::ChannelEdit:
+  switch (*target.window) {
+    case CheckArea::Channels:
       SetCurrentCell(target.gridRow, target.gridColumn);
       MSFlexGrid1_->scrollTo(MSFlexGrid1_->currentIndex());
       MSFlexGrid1_DblClick(0);
       break;
-    case FindingWindow::Options:
+    case CheckArea::Options:
       MnuViewSetMode_Click();
       break;
-    case FindingWindow::Scan:
+    case CheckArea::Scan:
       MnuViewScan_Click();
       break;
-    case FindingWindow::Alert:
+    case CheckArea::Alert:
       MnuViewAlert_Click();
       break;
-    case FindingWindow::Fm:
+    case CheckArea::Fm:
       OpenFmList();
       break;
-    case FindingWindow::Am:
+    case CheckArea::Am:
       OpenAmList();
       break;
-    case FindingWindow::Book:
+    case CheckArea::Book:
       MnuCommBook_Click();
       break;
-    case FindingWindow::Dtmf:
+    case CheckArea::Dtmf:
       MnuViewDTMF_Click();
       break;
-    case FindingWindow::TwoTone:
+    case CheckArea::TwoTone:
       MnuView2Tone_Click();
       break;
-    case FindingWindow::FiveTone:
+    case CheckArea::FiveTone:
       MnuView5Tone_Click();
       break;
-    case FindingWindow::TestData:
+    case CheckArea::TestData:
       if (ws_.app.FactoryMode) mnuTestData_Click();
-      break;
-    case FindingWindow::None:
       break;
   }
   pendingTarget_.reset();

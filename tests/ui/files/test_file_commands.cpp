@@ -15,6 +15,7 @@
 
 #include "core/files/Backups.h"
 #include "core/files/DataFile.h"
+#include "support/SimRadio.h"
 #include "support/UiWorld.h"
 #include "ui/common/UiText.h"
 #include "ui/files/BackupCommands.h"
@@ -24,30 +25,6 @@ using namespace kvx;
 using namespace kvx::test;
 
 namespace {
-
-// kvx50-radiosim on a pseudo-terminal; its first output line is the device path.
-class Radio {
- public:
-  bool Start(const QStringList& args = {}) {
-    const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
-    if (!QFileInfo::exists(bin)) return false;
-    process_.start(bin, args);
-    if (!process_.waitForStarted(5000)) return false;
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(5000)) return false;
-    path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    return !path_.isEmpty();
-  }
-  ~Radio() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-  }
-  std::string path() const { return path_.toStdString(); }
-
- private:
-  QProcess process_;
-  QString path_;
-};
 
 void Run(frmMain& m, const char* action) {
   auto* a = m.findChild<QAction*>(action);

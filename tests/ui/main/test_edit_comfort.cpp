@@ -18,6 +18,7 @@
 #include "core/files/DataFile.h"
 #include "core/image/Tones.h"
 #include "frm_settings_helpers.h"
+#include "support/SimRadio.h"
 #include "support/UiWorld.h"
 #include "ui/channels/DlgBulkEdit.h"
 #include "ui/common/UiText.h"
@@ -81,30 +82,6 @@ struct Data {
 Data DataOf(const Workspace& ws) {
   return {ws.channels, ws.settings};
 }
-
-// kvx50-radiosim on a pseudo-terminal; its first output line is the device path.
-class Radio {
- public:
-  bool Start() {
-    const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
-    if (!QFileInfo::exists(bin)) return false;
-    process_.start(bin, {});
-    if (!process_.waitForStarted(5000)) return false;
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(5000)) return false;
-    path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    return !path_.isEmpty();
-  }
-  ~Radio() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-  }
-  std::string path() const { return path_.toStdString(); }
-
- private:
-  QProcess process_;
-  QString path_;
-};
 
 }  // namespace
 

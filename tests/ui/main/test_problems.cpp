@@ -8,16 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/DialogTestSteps.h"
+#include "support/SimRadio.h"
 #include "support/UiWorld.h"
 #include "ui/common/UiText.h"
 #include "ui/link/DlgWriteCheck.h"
@@ -28,35 +26,6 @@ using namespace kvx;
 using namespace kvx::test;
 
 namespace {
-
-// kvx50-radiosim with a journal of every frame it saw.
-class Radio {
- public:
-  bool Start() {
-    const QString bin = QString(KVX50_BIN_DIR) + "/kvx50-radiosim";
-    if (!QFileInfo::exists(bin)) return false;
-    process_.start(bin, {"--journal", dir_.filePath("journal.txt")});
-    if (!process_.waitForStarted(5000)) return false;
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(5000)) return false;
-    path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    return !path_.isEmpty();
-  }
-  ~Radio() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-  }
-  std::string path() const { return path_.toStdString(); }
-  bool SawWrite() const {
-    QFile f(dir_.filePath("journal.txt"));
-    return f.open(QIODevice::ReadOnly) && f.readAll().contains("frame=write");
-  }
-
- private:
-  QTemporaryDir dir_;
-  QProcess process_;
-  QString path_;
-};
 
 // The row of the panel's list with this area, record and field; -1 when there is none.
 int RowOf(ProblemsPanel& panel, CheckArea area, std::optional<int> record, const char* field) {
@@ -101,6 +70,7 @@ class TestProblems : public QObject {
   void doubleClickOpensTheFieldOfTheFinding();
   void applyFixIsOneUndoStep();
   void writeStopsAtErrors();
+  void chineseTexts();
 };
 
 void TestProblems::panelFollowsEveryChange() {
@@ -146,7 +116,9 @@ void TestProblems::panelFollowsEveryChange() {
 }
 
 void TestProblems::doubleClickOpensTheFieldOfTheFinding() {
-  UiWorld w({.features = {1, 1, 1, 0}});
+  WorldOptions options;
+  options.features = {1, 1, 1, 0};
+  UiWorld w(options);
   SpoilChannels(w.ws);
   w.ws.channels.Find(6)->Name = "A~B";         // a character the radio cannot show
   w.ws.settings.Dtmf.Codes[2].Length = 30;     // M3 longer than its slot
@@ -299,6 +271,32 @@ void TestProblems::writeStopsAtErrors() {
   m.findChild<QAction*>("MnuProWrite")->trigger();
   QVERIFY(noWayPast);
   QVERIFY(!w.prompts.Saw(w.ws.lang.BuiltIn().WriteConfirm));
+}
+
+void TestProblems::chineseTexts() {
+  WorldOptions options;
+  options.language = 2;
+  UiWorld w(options);
+  SpoilChannels(w.ws);
+  frmMain& m = w.main();
+  m.show();
+  ProblemsPanel& panel = *m.problemsPanel();
+  QVERIFY(panel.isVisible());
+  QVERIFY(panel.windowTitle().startsWith(Q(w.ws.lang.GetLangText(9460))));
+  QCOMPARE(panel.fixButton()->text(), Q(w.ws.lang.GetLangText(9462)));
+  const int row = RowOf(panel, CheckArea::Channels, 5, "RxFreq");
+  QVERIFY(row >= 0);
+  QCOMPARE(panel.list()->item(row, 1)->text(), Q(w.ws.lang.GetLangText(9466)));
+  QVERIFY(panel.list()->item(row, 4)->text().contains("180.00000"));
+  QVERIFY(!panel.list()->item(row, 4)->text().contains("receive"));
+  const QString shots = qEnvironmentVariable("KVX50_SCREENSHOTS");
+  if (shots.isEmpty()) return;
+  QDir().mkpath(shots);
+  m.resize(1280, 720);
+  Settle(200);
+  QVERIFY(m.grab().save(shots + "/problems_panel_zh.png"));
+  DlgWriteCheck dialog(w.ws, CheckData(w.ws), &m);
+  Shoot(&dialog, "write_check_zh");
 }
 
 QTEST_MAIN(TestProblems)
