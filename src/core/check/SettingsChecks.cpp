@@ -2,6 +2,8 @@
 // the lists their window offers, the channel and work-channel choosers, the power-on texts),
 // scan and alert (the channels and codes they name, the settings that contradict each other),
 // the broadcast lists and the communication book.
+#include <charconv>
+#include <cmath>
 #include <map>
 
 #include "core/check/CheckRules.h"
@@ -11,6 +13,15 @@
 
 namespace kvx::check {
 namespace {
+
+// A broadcast frequency as a message shows it: five decimals, or the shortest form for a value
+// no list could hold (a damaged file may hold anything, NaN included).
+std::string MhzText(double mhz) {
+  if (std::isfinite(mhz) && std::fabs(mhz) < 1e7) return FormatFixed(mhz, 5);
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, mhz);
+  return std::string(buf, r.ptr);
+}
 
 bool AllDigits(std::string_view s) {
   for (char c : s)
@@ -222,7 +233,7 @@ void CheckBroadcast(Findings& out, CheckArea area, const BroadcastList& list, do
     // The encoder takes an entry of frequency 0 as empty.
     if (e.InUse != 1 || e.Frequency == 0) continue;
     const Place at{area, static_cast<int>(n)};
-    const std::string mhz = FormatFixed(e.Frequency, 5);
+    const std::string mhz = MhzText(e.Frequency);
     if (!BroadcastUnits(e.Frequency)) {
       out.Add(Severity::Error, area, at.record, "Frequency", LangId(9360), {mhz}, FixKind::None,
               true);

@@ -177,11 +177,14 @@ QString ChannelGridModel::CellText(int row, int column) const {
 
 void ChannelGridModel::MarkErrorRows(std::vector<QString> errors) {
   errors.resize(kRows);
+  int first = kRows, last = -1;
   for (int r = 0; r < kRows; ++r) {
     if (errors[r] == rowErrors_[r]) continue;
     rowErrors_[r] = std::move(errors[r]);
-    emit headerDataChanged(Qt::Vertical, r, r);
+    first = std::min(first, r);
+    last = r;
   }
+  if (last >= 0) emit headerDataChanged(Qt::Vertical, first, last);
 }
 
 bool ChannelGridModel::RowMarked(int row) const {
