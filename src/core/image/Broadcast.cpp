@@ -22,29 +22,18 @@ size_t EntryAddress(const Layout& l, size_t index) {
   return index == BroadcastList::kVfo ? l.vfo : l.entries + 4 * index;
 }
 
-// MHz x 10000 rounded half to even, when it fits eight decimal digits.
-bool ToUnits(double mhz, uint32_t& units) {
-  double x = mhz * 10000.0;
-  if (!std::isfinite(x)) return false;
-  double r = std::floor(x);
-  double frac = x - r;
-  if (frac > 0.5 || (frac == 0.5 && std::fmod(r, 2.0) != 0)) r += 1;
-  if (r < 0 || r > 99999999) return false;
-  units = static_cast<uint32_t>(r);
-  return true;
-}
-
 bool Encode(BroadcastList& list, const Layout& l, RadioImage& image, const CodecContext& ctx) {
   for (auto& e : list.entries)
     if (e.Frequency == 0) e.InUse = 0;
   for (size_t n = 0; n < BroadcastList::kEntries; ++n) {
     const auto& e = list.entries[n];
     if (e.InUse != 1) continue;  // an empty entry's bytes are not written
-    uint32_t units = 0;
-    if (!ToUnits(e.Frequency, units)) {
+    const std::optional<uint32_t> encoded = BroadcastUnits(e.Frequency);
+    if (!encoded) {
       ctx.Fail(kBroadcastEncodeError);
       return false;
     }
+    uint32_t units = *encoded;
     if (n < kMemoryEntries) SetBit(image.Span(), l.flags + n / 8, n % 8, false);
     size_t at = EntryAddress(l, n);
     for (int i = 3; i >= 0; --i, units /= 100) image[at + i] = IntToBcd(units % 100);
@@ -93,6 +82,16 @@ void BroadcastList::Write(ByteWriter& w) const {
 }
 void BroadcastList::Read(ByteReader& r) {
   for (auto& e : entries) e.Read(r);
+}
+
+std::optional<uint32_t> BroadcastUnits(double mhz) {
+  double x = mhz * 10000.0;
+  if (!std::isfinite(x)) return std::nullopt;
+  double r = std::floor(x);
+  double frac = x - r;
+  if (frac > 0.5 || (frac == 0.5 && std::fmod(r, 2.0) != 0)) r += 1;
+  if (r < 0 || r > 99999999) return std::nullopt;
+  return static_cast<uint32_t>(r);
 }
 
 void NumberBroadcastEntries(BroadcastList& list) {

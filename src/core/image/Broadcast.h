@@ -2,6 +2,7 @@
 // The FM and AM broadcast-receiver lists: 20 memory entries and a VFO entry each.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/util/Bytes.h"
 
@@ -37,6 +38,10 @@ using AmList = BroadcastList;
 
 // The last step of New: Position of every entry = its position 1-21.
 void NumberBroadcastEntries(BroadcastList& list);
+
+// A frequency in MHz as the image holds it: MHz x 10000 rounded half to even, when that fits
+// eight decimal digits; nullopt otherwise (negative, too large, not a number).
+std::optional<uint32_t> BroadcastUnits(double mhz);
 
 // The encoders first mark entries whose Frequency is 0 as not in use (that change stays in the
 // list). Both fail with "SetCommDataByFMError" for a frequency that does not fit 8 digits.

@@ -65,6 +65,9 @@ bool EncodeChannel(const ChannelRecord& c, EncodedChannel& out) {
   put(30, c.Scramble);
   if (!ok) return false;
 
+  // Only memory channels have a PTT-ID code in the image; the special channels' field is not
+  // written, so it cannot stop the encoding either.
+  if (c.Number > kMemoryChannels) return true;
   std::string code = c.PttIdCode.Clean();
   while (code.size() < kPttIdCodeSize) code.push_back('0');
   for (size_t i = 0; i < kPttIdCodeSize; ++i) {

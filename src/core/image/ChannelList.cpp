@@ -147,6 +147,21 @@ ChannelRecord EmptyChannel(int number) {
   return c;
 }
 
+std::string ChannelLabel(int number, bool kv520) {
+  switch (number) {
+    case kChannelPA:
+      return "PA";
+    case kChannelPB:
+      return "PB";
+    case kChannelCall:
+      return "CALL";
+    case kChannelVfo:
+      return "VFO";
+    default:
+      return std::to_string(kv520 ? number : number - 1);
+  }
+}
+
 void CopyChannel(const ChannelList& list, ChannelClipboard& clip, int row) {
   CopyInto(list, clip, row);
 }

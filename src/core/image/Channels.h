@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/app/AppState.h"
@@ -185,6 +186,10 @@ void PasteChannel(ChannelList& list, const ChannelClipboard& clip, int row);
 // The grid's clipboard command "C", "X", "V" or "D" on a row. True when the row must be
 // redrawn ("X", "D", and "V" once something was copied or cut).
 bool ChannelCommand(ChannelList& list, ChannelClipboard& clip, std::string_view command, int row);
+
+// The channel's label in the channel list: memory channels from 0 (number - 1), or from 1 on
+// the "KV-520"; "PA", "PB", "CALL", "VFO" for 201-204.
+std::string ChannelLabel(int number, bool kv520);
 
 // Image address of a channel's 32-byte record (numbers 1 to 204).
 size_t ChannelRecordAddress(int number);

@@ -65,25 +65,15 @@ bool PutByte(RadioImage& image, size_t at, int value) {
 }
 
 // One code: the length byte, then the digits packed two per byte (first digit in the high
-// nibble). A length above `limit` is written as 0. Kill and stun codes are not lengthened to
-// their length, so a text shorter than the length fails.
+// nibble). A length above `limit` is written as 0.
 bool PutCode(RadioImage& image, size_t digitsAt, size_t lengthAt, std::string_view text, int length,
              int limit, bool lengthen) {
-  int n = length > limit ? 0 : length;
-  std::string t = CleanText(text);
-  if (lengthen)
-    while (static_cast<int>(t.size()) < n) t += '0';
-  if (t.size() % 2) t += '0';
-  if (!PutByte(image, lengthAt, n)) return false;
-  for (int i = 0; i < (n + 1) / 2; ++i) {
-    size_t at = 2 * static_cast<size_t>(i);
-    if (at + 2 > t.size()) return false;  // a kill or stun text shorter than its length
-    int hi = HexValue(t[at]);
-    int lo = HexValue(t[at + 1]);
-    if (hi < 0 || lo < 0) return false;
-    image[digitsAt + static_cast<size_t>(i)] = static_cast<uint8_t>(hi << 4 | lo);
-  }
-  return true;
+  const DtmfCodeImage code = PackDtmfCode(text, length, limit, lengthen);
+  if (code.fault == DtmfCodeFault::BadLength) return false;
+  // What was packed before a bad digit is written, as the radio's own software does.
+  image[lengthAt] = code.length;
+  for (size_t i = 0; i < code.bytes; ++i) image[digitsAt + i] = code.digits[i];
+  return code.fault == DtmfCodeFault::None;
 }
 
 template <size_t N>
@@ -105,6 +95,44 @@ void GetCode(DtmfCode<N>& code, const RadioImage& image, size_t digitsAt, size_t
 }
 
 }  // namespace
+
+DtmfCodeImage PackDtmfCode(std::string_view text, int length, int limit, bool lengthen) {
+  DtmfCodeImage out;
+  const int n = length > limit ? 0 : length;
+  if (n < 0 || n > 255) {
+    out.fault = DtmfCodeFault::BadLength;
+    return out;
+  }
+  std::string t = CleanText(text);
+  if (lengthen)
+    while (static_cast<int>(t.size()) < n) t += '0';
+  if (t.size() % 2) t += '0';
+  out.length = static_cast<uint8_t>(n);
+  const size_t pairs = static_cast<size_t>((n + 1) / 2);
+  for (size_t i = 0; i < pairs; ++i) {
+    // A kill or stun text shorter than its length; or, with a limit above the field, no room.
+    if (2 * i + 2 > t.size() || i >= out.digits.size()) {
+      out.fault = DtmfCodeFault::ShortText;
+      return out;
+    }
+    const int hi = HexValue(t[2 * i]);
+    const int lo = HexValue(t[2 * i + 1]);
+    if (hi < 0 || lo < 0) {
+      out.fault = DtmfCodeFault::BadCharacter;
+      return out;
+    }
+    out.digits[i] = static_cast<uint8_t>(hi << 4 | lo);
+    out.bytes = i + 1;
+  }
+  return out;
+}
+
+std::string CompleteDtmfOwnId(const FixedText<3>& ownId) {
+  std::string id = ownId.Clean();
+  if (!IsNumericText(id)) return "000";
+  while (id.size() < 3) id += '0';
+  return id;
+}
 
 void DtmfSettings::Write(ByteWriter& w) const {
   for (const auto& c : Codes) c.Write(w);
@@ -182,13 +210,7 @@ bool EncodeDtmf(DtmfSettings& s, RadioImage& image, const CodecContext& ctx) {
   if (!PutByte(image, kResetTimeAt, s.ResetTime)) return fail();
 
   // The completed own ID is kept in the record.
-  std::string id = s.OwnId.Clean();
-  if (IsNumericText(id)) {
-    while (id.size() < 3) id += '0';
-  } else {
-    id = "000";
-  }
-  s.OwnId = id;
+  s.OwnId = CompleteDtmfOwnId(s.OwnId);
   for (size_t k = 0; k < 3; ++k) {
     char c = s.OwnId.bytes[k];
     if (!IsDigit(c)) return fail();

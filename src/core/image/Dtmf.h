@@ -79,6 +79,23 @@ void ResetDtmf(DtmfSettings& s);
 std::string DtmfToDisplay(std::string_view text);
 std::string DtmfToStored(std::string_view text);
 
+// A code as the encoder packs it: the length byte and ceil(n/2) digit bytes, two digits a byte.
+// The length is written as 0 when it is above `limit`; `lengthen` fills a shorter text with
+// "0" up to the length (the kill and stun codes are not lengthened). A fault means the encoder
+// refuses the code; `bytes` then counts the digit bytes packed before it.
+enum class DtmfCodeFault { None, BadLength, ShortText, BadCharacter };
+struct DtmfCodeImage {
+  DtmfCodeFault fault = DtmfCodeFault::None;
+  uint8_t length = 0;
+  size_t bytes = 0;
+  std::array<uint8_t, 12> digits{};
+};
+DtmfCodeImage PackDtmfCode(std::string_view text, int length, int limit, bool lengthen);
+
+// The own ID as the encoder completes it: a numeric text filled with "0" to three characters,
+// anything else "000". The encoder refuses it unless all three are digits.
+std::string CompleteDtmfOwnId(const FixedText<3>& ownId);
+
 // Image areas.
 constexpr size_t kDtmfSettingsAddress = 0x2E0;  // 736 ... 767
 constexpr size_t kDtmfPttIdAddress = 0x340;     // 832 ... 863

@@ -55,9 +55,7 @@ bool PutCodeSlot(RadioImage& image, size_t at, const FiveToneCode& c, int digitL
   image[at + 1] = c.Standard;
   image[at + 2] = static_cast<uint8_t>(n);
   image[at + 3] = (c.TonePeriod >= 3 && c.TonePeriod <= 10) ? c.TonePeriod : 7;
-  std::string t = c.Digits.Clean();
-  while (static_cast<int>(t.size()) < n) t += 'E';
-  t.resize(static_cast<size_t>(n));
+  std::string t = FiveToneDigitsSent(c.Digits.Raw(), n);
   if (t.size() % 2) t += 'E';
   for (size_t i = 0; i + 1 < t.size(); i += 2) {
     int hi = HexValue(t[i]);
@@ -178,6 +176,14 @@ void ResetFiveTone(FiveToneSettings& s, uint8_t& decodeTime) {
   decodeTime = kDefaultDecodeTime;
 }
 
+std::string FiveToneDigitsSent(std::string_view digits, int length) {
+  const size_t n = length < 0 ? 0 : static_cast<size_t>(length);
+  std::string t = CleanText(digits);
+  if (t.size() < n) t.append(n - t.size(), 'E');
+  t.resize(n);
+  return t;
+}
+
 bool FiveToneCodeInUse(const FiveToneSettings& s, int j) {
   return j >= 0 && j < kFiveToneCodes && s.Codes[static_cast<size_t>(j)].InUse();
 }
@@ -247,9 +253,7 @@ bool EncodeFiveTone(const FiveToneSettings& s, uint8_t decodeTime, RadioImage& i
     image[slot + 0] = c.Function;
     image[slot + 1] = c.Response;
     image[slot + 2] = static_cast<uint8_t>(n);
-    std::string t = c.Digits.Clean();
-    while (static_cast<int>(t.size()) < n) t += 'E';
-    t.resize(static_cast<size_t>(n));
+    const std::string t = FiveToneDigitsSent(c.Digits.Raw(), n);
     for (size_t k = 0; k < t.size(); ++k) {
       int v = HexValue(t[k]);
       if (v < 0) return fail();

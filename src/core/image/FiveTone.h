@@ -182,6 +182,11 @@ constexpr int kPttIdDigitLimit = 24;
 constexpr int kCodeDigitLimit = 40;
 constexpr int kInfoDigitLimit = 12;
 
+// The digits a slot receives for a code of `length` digits (the length as written: 0 when it
+// exceeds the slot): the clean text filled with the repeat tone "E" and cut to the length. The
+// encoder refuses a code when one of them is not a hexadecimal digit.
+std::string FiveToneDigitsSent(std::string_view digits, int length);
+
 // Writes the record and the decode time into the image; the record is not changed. A code
 // whose Length exceeds what its slot holds is written with length 0 and no digits. On a
 // conversion failure it shows "SetCommDataBy5ToneError" and returns false; bytes written

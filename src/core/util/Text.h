@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers shared by every layer. Numbers are always formatted and parsed with "." as the
 // decimal separator, whatever the user's locale says.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ std::string Latin1ToUtf8(std::string_view bytes);
 std::string Utf8ToLatin1(std::string_view utf8);
 
 std::string Trim(std::string_view s);
+// `text` with %1 ... %9 replaced by the arguments in one pass (an argument's own "%2" stays).
+std::string FillArgs(std::string_view text, std::initializer_list<std::string_view> args);
 std::string ToUpperAscii(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <algorithm>
 
 #include "core/app/BandTable.h"
@@ -22,6 +23,7 @@ const QColor kOutsideBandText(170, 0, 0);
 bool SameFit(const BandFit& a, const BandFit& b) {
   return a.rxOutside == b.rxOutside && a.txOutside == b.txOutside;
 }
+const QColor kErrorLabelColour(200, 0, 0);
 }  // namespace
 
 ChannelGridModel::ChannelGridModel(const Workspace& ws, Prompts* prompts, QObject* parent)
@@ -30,7 +32,8 @@ ChannelGridModel::ChannelGridModel(const Workspace& ws, Prompts* prompts, QObjec
       prompts_(prompts),
       cells_(kRows),
       fits_(kRows),
-      labels_(kRows) {}
+      labels_(kRows),
+      rowErrors_(kRows) {}
 
 int ChannelGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kRows;
@@ -75,8 +78,15 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     return {};
   }
   if (section < 0 || section >= kRows) return {};
+  const bool marked = !rowErrors_[section].isEmpty();
   if (role == Qt::DisplayRole) return labels_[section];
-  if (role == Qt::ForegroundRole) return QBrush(kLabelColour);
+  if (role == Qt::ForegroundRole) return QBrush(marked ? kErrorLabelColour : kLabelColour);
+  if (role == Qt::ToolTipRole && marked) return rowErrors_[section];
+  if (role == Qt::FontRole && marked) {
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+  }
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   return {};
 }
@@ -105,26 +115,7 @@ void ChannelGridModel::LoadShowList() {
 
 void ChannelGridModel::RefreshLabels() {
   kv520_ = DisplayModelName(ws_.app.RadioType, ws_.app.BandCode) == "KV-520";
-  for (int r = 1; r <= kRows; ++r) {
-    QString label;
-    switch (r) {
-      case kChannelPA:
-        label = "PA";
-        break;
-      case kChannelPB:
-        label = "PB";
-        break;
-      case kChannelCall:
-        label = "CALL";
-        break;
-      case kChannelVfo:
-        label = "VFO";
-        break;
-      default:
-        label = QString::number(kv520_ ? r : r - 1);
-    }
-    labels_[r - 1] = label;
-  }
+  for (int r = 1; r <= kRows; ++r) labels_[r - 1] = Q(ChannelLabel(r, kv520_));
 }
 
 ChannelGridModel::RowTexts ChannelGridModel::TextsOf(const ChannelRecord& c) const {
@@ -227,6 +218,22 @@ QString ChannelGridModel::CellText(int row, int column) const {
   if (row == 0) return column == 0 ? labelHead_ : heads_[column - 1];
   if (column == 0) return labels_[row - 1];
   return cells_[row - 1][column - 1];
+}
+
+void ChannelGridModel::MarkErrorRows(std::vector<QString> errors) {
+  errors.resize(kRows);
+  int first = kRows, last = -1;
+  for (int r = 0; r < kRows; ++r) {
+    if (errors[r] == rowErrors_[r]) continue;
+    rowErrors_[r] = std::move(errors[r]);
+    first = std::min(first, r);
+    last = r;
+  }
+  if (last >= 0) emit headerDataChanged(Qt::Vertical, first, last);
+}
+
+bool ChannelGridModel::RowMarked(int row) const {
+  return row >= 1 && row <= kRows && !rowErrors_[row - 1].isEmpty();
 }
 
 bool ChannelGridModel::RowHidden(int row) const {

@@ -59,6 +59,11 @@ class ChannelGridModel : public QAbstractTableModel {
   // unless `includeFrom`. 0 when none does or `text` is blank.
   int FindRow(const QString& text, int fromRow, bool includeFrom) const;
 
+  // Rows whose channel has an error of the data check: their label is drawn in red with the
+  // first error as its tip. One text per row (index row - 1), empty for a row without error.
+  void MarkErrorRows(std::vector<QString> errors);
+  bool RowMarked(int row) const;
+
   // The ten cell texts of a channel record (grid columns 1-10).
   using RowTexts = std::array<QString, kColumns>;
   RowTexts TextsOf(const ChannelRecord& c) const;
@@ -74,6 +79,7 @@ class ChannelGridModel : public QAbstractTableModel {
   std::array<QString, kColumns> heads_;
   QString labelHead_;
   std::vector<QString> labels_;
+  std::vector<QString> rowErrors_;
   // Texts looked up once per full redraw.
   QString none_, listFlag0_, listFlag1_;
   std::array<QString, 3> power_;

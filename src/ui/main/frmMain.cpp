@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 #include "core/app/BandTable.h"
 #include "core/app/SetupFile.h"
@@ -47,6 +48,7 @@
 #include "ui/main/FrmAbout.h"
 #include "ui/main/FrmLanguage.h"
 #include "ui/main/FrmModel.h"
+#include "ui/main/ProblemsPanel.h"
 
 namespace kvx {
 
@@ -209,6 +211,7 @@ frmMain::~frmMain() = default;
 int frmMain::RunDialog(QDialog& dialog) {
   // A change made before the dialog is a step of its own.
   RecordUndoStep();
+  if (pendingTarget_) FocusWhenShown(dialog, *std::exchange(pendingTarget_, std::nullopt));
   const int result = RunModal(dialogRunner, dialog);
   if (RecordUndoStep()) ReportDone(Q(ws_.lang.GetLangText(9218)).arg(dialog.windowTitle()));
   return result;
@@ -401,6 +404,18 @@ void frmMain::BuildCentre() {
   imgSplitter_->setStretchFactor(1, 1);
   imgSplitter_->setSizes({180, 820});
   setCentralWidget(imgSplitter_);
+
+  problems_ = new ProblemsPanel(ws_, this);
+  addDockWidget(Qt::RightDockWidgetArea, problems_);
+  resizeDocks({problems_}, {520}, Qt::Horizontal);
+  problems_->hide();
+  connect(problems_, &ProblemsPanel::findingActivated, this, &frmMain::OpenFinding);
+  connect(problems_, &ProblemsPanel::fixRequested, this, &frmMain::ApplyFindingFix);
+  if (auto* view = findChild<QMenu*>("MnuView")) {
+    QAction* toggle = problems_->toggleViewAction();
+    toggle->setObjectName("MnuViewProblems");
+    view->addAction(toggle);
+  }
 }
 
 void frmMain::Localize() {
@@ -489,6 +504,7 @@ void frmMain::Localize() {
   tip("TUndo", L.GetLangText(1080));
   tip("TRedo", L.GetLangText(1081));
   findBar_->Localize(L);
+  problems_->Localize();
 }
 
 void frmMain::UpdateFeatureMenus() {
@@ -706,6 +722,7 @@ void frmMain::SelectRows(int first, int last) {
 bool frmMain::RecordUndoStep() {
   const bool recorded = undoPaused_ == 0 && undo_.Record(ws_);
   UpdateUndoActions();
+  RefreshProblems();
   return recorded;
 }
 
@@ -1046,7 +1063,7 @@ void frmMain::mnuProRead_Click() {
 }
 
 void frmMain::MnuProWrite_Click() {
-  RunLink(static_cast<int>(CommMode::Write));
+  if (CheckBeforeWrite()) RunLink(static_cast<int>(CommMode::Write));
 }
 
 void frmMain::MnuEMg_Click() {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/edit/UndoHistory.h"
 #include "core/image/Channels.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/main/FindingTarget.h"
 #include "ui/main/MainWindowHost.h"
 
 class QAction;
@@ -36,6 +38,7 @@ class PortEnumerator;
 class ChannelGridModel;
 class FindBar;
 class LinkSession;
+class ProblemsPanel;
 
 class frmMain : public QMainWindow, public MainWindowHost {
   Q_OBJECT
@@ -167,6 +170,18 @@ class frmMain : public QMainWindow, public MainWindowHost {
   void ReportDone(const QString& text);
   QString LastCommandText() const;
 
+  // --- The data check (ProblemCommands.cpp).
+  ProblemsPanel* problemsPanel() const { return problems_; }
+  // Checks the working data again: the Problems panel and the marks of the channel rows with
+  // errors. Runs after every change (RecordUndoStep).
+  void RefreshProblems();
+  // Opens the row or the window of a finding of the panel with the focus in its field.
+  void OpenFinding(int index);
+  // Applies the fix of a finding of the panel, as one undo step.
+  void ApplyFindingFix(int index);
+  // Before a write: with errors, the check dialog. True when the write may go on.
+  bool CheckBeforeWrite();
+
  signals:
   // A link ended (tests wait for it).
   void linkFinished();
@@ -215,6 +230,9 @@ class frmMain : public QMainWindow, public MainWindowHost {
   int undoPaused_ = 0;
   std::string fileFilter_;
   std::unique_ptr<LinkSession> link_;
+  ProblemsPanel* problems_ = nullptr;
+  // Where the next dialog RunDialog opens puts the focus (a finding being opened).
+  std::optional<FindingTarget> pendingTarget_;
 
   QTreeWidget* tvTreeView_ = nullptr;
   QTableView* MSFlexGrid1_ = nullptr;

@@ -155,14 +155,16 @@ void TestChannelGrid::fullRedrawAnnouncesChangesAndKeepsThePlace() {
   QCOMPARE(cells.count(), 1);
   QCOMPARE(heads.count(), 0);
 
-  // A channel deleted clears its row; a model of the other numbering relabels the rows.
+  // A channel deleted clears its row; a model of the other numbering relabels the rows, and
+  // the channel its band leaves outside gets the mark of a row with an error.
   w.ws.channels.DeleteChannel(50);
   SetBandText(w.ws.app, BandTextOfCode(17));
   m.ShowListByData();
   QCOMPARE(g->CellText(50, 3), QString());
   QCOMPARE(g->CellText(1, 0), QString("1"));
-  QCOMPARE(heads.count(), 1);
-  QCOMPARE(heads[0][0].value<Qt::Orientation>(), Qt::Vertical);
+  QVERIFY(g->RowMarked(10));
+  QCOMPARE(heads.count(), 2);
+  for (const auto& h : heads) QCOMPARE(h[0].value<Qt::Orientation>(), Qt::Vertical);
   QCOMPARE(m.grid()->currentIndex(), g->index(9, 2));
 }
 
