@@ -67,6 +67,25 @@ std::string PortOpenFailureText(const std::string& portPath, QSerialPort::Serial
   return text;
 }
 
+bool OpenForLink(QSerialPort& port, const std::string& path, std::string& reason) {
+  port.setPortName(QString::fromStdString(path));
+  if (!port.open(QIODevice::ReadWrite)) {
+    reason = PortOpenFailureText(path, port.error(), port.errorString());
+    return false;
+  }
+  const bool set = port.setBaudRate(kLinkBaud) && port.setDataBits(QSerialPort::Data8) &&
+                   port.setParity(QSerialPort::NoParity) &&
+                   port.setStopBits(QSerialPort::OneStop) &&
+                   port.setFlowControl(QSerialPort::NoFlowControl);
+  if (!set) {
+    reason = path + ": " + port.errorString().toStdString();
+    port.close();
+    return false;
+  }
+  port.clear(QSerialPort::AllDirections);
+  return true;
+}
+
 SerialLink::SerialLink(Workspace& ws, Prompts& prompts, LinkOptions options, QObject* parent)
     : QObject(parent),
       ws_(ws),
@@ -109,21 +128,7 @@ bool SerialLink::OpenPort(std::string& reason) {
     return false;
   }
   const std::string path = PortDevicePath(name);
-  port_.setPortName(QString::fromStdString(path));
-  if (!port_.open(QIODevice::ReadWrite)) {
-    reason = PortOpenFailureText(path, port_.error(), port_.errorString());
-    return false;
-  }
-  const bool set = port_.setBaudRate(kLinkBaud) && port_.setDataBits(QSerialPort::Data8) &&
-                   port_.setParity(QSerialPort::NoParity) &&
-                   port_.setStopBits(QSerialPort::OneStop) &&
-                   port_.setFlowControl(QSerialPort::NoFlowControl);
-  if (!set) {
-    reason = path + ": " + port_.errorString().toStdString();
-    port_.close();
-    return false;
-  }
-  port_.clear(QSerialPort::AllDirections);
+  if (!OpenForLink(port_, path, reason)) return false;
   if (log_.isOpen()) Log("OPEN", QByteArray::fromStdString(path));
   return true;
 }

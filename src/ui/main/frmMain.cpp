@@ -36,6 +36,7 @@
 #include "ui/files/CompareCommand.h"
 #include "ui/files/CsvCommands.h"
 #include "ui/link/FrmComSet.h"
+#include "ui/link/FrmConnectionCheck.h"
 #include "ui/link/FrmPassWord.h"
 #include "ui/link/LinkSession.h"
 #include "ui/link/VerifyCommand.h"
@@ -258,6 +259,7 @@ void frmMain::BuildMenus() {
 
   QMenu* help = menu("MnuHelp");
   Entry(help, "MnuHelpContent", &frmMain::MnuViewRadio_Click);
+  Entry(help, "MnuHelpConnectionCheck", &frmMain::MnuHelpConnectionCheck_Click);
   Entry(help, "MnuHelpAbout", &frmMain::MnuHelpAbout_Click);
   Entry(help, "MnuHelpAutoTest", &frmMain::MnuHelpAutoTest_Click);
 }
@@ -404,6 +406,7 @@ void frmMain::Localize() {
   set("MnuViewStatusBar", L.GetLangText(1027));
   set("MnuHelp", L.GetLangText(1050));
   set("MnuHelpContent", L.GetLangText(1051));
+  set("MnuHelpConnectionCheck", L.GetLangText(9601));
   set("MnuHelpAbout", L.GetLangText(1052));
   set("MnuHelpAutoTest", L.GetLangText(1053));
 
@@ -943,6 +946,11 @@ void frmMain::RunLink(int mode) {
 
 void frmMain::MnuHelpAbout_Click() {
   FrmAbout dialog(ws_.app, ws_.lang, this);
+  RunDialog(dialog);
+}
+
+void frmMain::MnuHelpConnectionCheck_Click() {
+  FrmConnectionCheck dialog(ws_.app, ws_.lang, SystemInformationText(ws_.app), this);
   RunDialog(dialog);
 }
 
