@@ -2,20 +2,27 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QGuiApplication>
 #include <algorithm>
 
 #include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
 #include "core/image/Freq.h"
 #include "core/image/Tones.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 
 namespace kvx {
 
 namespace {
+// The designed colours; on a dark palette each gives way to one that reads on it.
 const QColor kHeadColour(0, 0, 155);
 const QColor kLabelColour(0, 0, 255);
 const QColor kEvenRowColour(250, 250, 240);
+
+QColor HeaderText(const QColor& designed) {
+  return TextColourOn(designed, QGuiApplication::palette().color(QPalette::Button));
+}
 }  // namespace
 
 ChannelGridModel::ChannelGridModel(const Workspace& ws, Prompts* prompts, QObject* parent)
@@ -38,7 +45,7 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
       return int(Qt::AlignCenter);
     case Qt::BackgroundRole: {
       const int gridRow = index.row() + 1;
-      if (gridRow % 2 == 0) return QBrush(kEvenRowColour);
+      if (gridRow % 2 == 0) return QBrush(ShadeOn(kEvenRowColour, QGuiApplication::palette()));
       return {};
     }
     default:
@@ -50,13 +57,13 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation == Qt::Horizontal) {
     if (section < 0 || section >= kColumns) return {};
     if (role == Qt::DisplayRole) return heads_[section];
-    if (role == Qt::ForegroundRole) return QBrush(kHeadColour);
+    if (role == Qt::ForegroundRole) return QBrush(HeaderText(kHeadColour));
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
   }
   if (section < 0 || section >= kRows) return {};
   if (role == Qt::DisplayRole) return labels_[section];
-  if (role == Qt::ForegroundRole) return QBrush(kLabelColour);
+  if (role == Qt::ForegroundRole) return QBrush(HeaderText(kLabelColour));
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   return {};
 }

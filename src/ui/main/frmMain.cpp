@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "core/app/BandTable.h"
 #include "core/app/SetupFile.h"
@@ -31,6 +32,8 @@
 #include "ui/channels/DlgBulkEdit.h"
 #include "ui/channels/DlgGoTo.h"
 #include "ui/channels/FrmCHEdit.h"
+#include "ui/common/AccessibleNames.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 #include "ui/files/BackupCommands.h"
 #include "ui/files/CompareCommand.h"
@@ -65,47 +68,63 @@ std::optional<int> StoredInt(QSettings& s, const char* key) {
   return n;
 }
 
-// A small toolbar picture: a framed short text, for the commands the style has no icon for.
-QIcon GlyphIcon(const QString& text, const QColor& colour) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(colour, 1.5));
-  p.setBrush(QColor(255, 255, 255, 220));
-  p.drawRoundedRect(QRectF(1.5, 3.5, 21, 17), 3, 3);
-  QFont f = p.font();
-  f.setPixelSize(text.size() > 1 ? 9 : 12);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(QRectF(1.5, 3.5, 21, 17), Qt::AlignCenter, text);
-  return QIcon(pm);
+// A 24-pixel toolbar picture drawn by `paint`, sharp at a scale factor of 1 and 2.
+QIcon DrawnIcon(const std::function<void(QPainter&)>& paint) {
+  QIcon icon;
+  for (const qreal scale : {1.0, 2.0}) {
+    QPixmap pm(QSize(24, 24) * scale);
+    pm.setDevicePixelRatio(scale);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
 }
 
-// The undo (a hook bending back to the left) and redo (to the right) pictures.
-QIcon TurnArrowIcon(bool redo, const QColor& colour) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (redo) {
-    p.translate(24, 0);
-    p.scale(-1, 1);
-  }
-  QPainterPath hook;
-  hook.moveTo(19, 19);
-  hook.cubicTo(21, 11, 15, 7, 7, 9);
-  p.setPen(QPen(colour, 2.4, Qt::SolidLine, Qt::RoundCap));
-  p.drawPath(hook);
-  QPainterPath head;
-  head.moveTo(3, 9.5);
-  head.lineTo(10, 4);
-  head.lineTo(10.5, 14);
-  head.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(colour);
-  p.drawPath(head);
-  return QIcon(pm);
+// A small toolbar picture: a framed short text, for the commands the style has no icon for.
+// The frame is filled with the palette's base and the text made to read on it.
+QIcon GlyphIcon(const QString& text, const QColor& designed, const QPalette& palette) {
+  QColor fill = palette.color(QPalette::Base);
+  fill.setAlpha(220);
+  const QColor ink = TextColourOn(designed, palette.color(QPalette::Base));
+  return DrawnIcon([&](QPainter& p) {
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(1.5, 3.5, 21, 17), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(text.size() > 1 ? 9 : 12);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(1.5, 3.5, 21, 17), Qt::AlignCenter, text);
+  });
+}
+
+// The undo (a hook bending back to the left) and redo (to the right) pictures, drawn on the
+// toolbar's own background.
+QIcon TurnArrowIcon(bool redo, const QColor& designed, const QPalette& palette) {
+  const QColor ink = TextColourOn(designed, palette.color(QPalette::Window));
+  return DrawnIcon([&](QPainter& p) {
+    if (redo) {
+      p.translate(24, 0);
+      p.scale(-1, 1);
+    }
+    QPainterPath hook;
+    hook.moveTo(19, 19);
+    hook.cubicTo(21, 11, 15, 7, 7, 9);
+    p.setPen(QPen(ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(hook);
+    QPainterPath head;
+    head.moveTo(3, 9.5);
+    head.lineTo(10, 4);
+    head.lineTo(10.5, 14);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(head);
+  });
 }
 
 // No undo step is recorded while a command that starts a new history runs.
@@ -288,13 +307,14 @@ void frmMain::BuildToolBar() {
   key("TAbout", st->standardIcon(QStyle::SP_MessageBoxInformation), &frmMain::MnuHelpAbout_Click);
   tbToolBar_->addSeparator();
   const QColor ink(0, 0, 155);
-  key("CHCut", GlyphIcon("X", ink), &frmMain::MnuCHCut_Click);
-  key("CHCopy", GlyphIcon("C", ink), &frmMain::MnuCHCopy_Click);
-  key("CHPaste", GlyphIcon("V", ink), &frmMain::MnuCHPaste_Click);
-  key("CHDelete", GlyphIcon("Del", QColor(155, 0, 0)), &frmMain::MnuCHDelete_Click);
+  const QPalette& pal = palette();
+  key("CHCut", GlyphIcon("X", ink, pal), &frmMain::MnuCHCut_Click);
+  key("CHCopy", GlyphIcon("C", ink, pal), &frmMain::MnuCHCopy_Click);
+  key("CHPaste", GlyphIcon("V", ink, pal), &frmMain::MnuCHPaste_Click);
+  key("CHDelete", GlyphIcon("Del", QColor(155, 0, 0), pal), &frmMain::MnuCHDelete_Click);
   tbToolBar_->addSeparator();
-  key("TUndo", TurnArrowIcon(false, ink), &frmMain::mnuEditUndo_Click);
-  key("TRedo", TurnArrowIcon(true, ink), &frmMain::mnuEditRedo_Click);
+  key("TUndo", TurnArrowIcon(false, ink, pal), &frmMain::mnuEditUndo_Click);
+  key("TRedo", TurnArrowIcon(true, ink, pal), &frmMain::mnuEditRedo_Click);
   tbToolBar_->addSeparator();
   findBar_ = new FindBar(tbToolBar_);
   tbToolBar_->addWidget(findBar_);
@@ -327,6 +347,9 @@ void frmMain::BuildCentre() {
   MSFlexGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
   MSFlexGrid1_->setCornerButtonEnabled(false);
   MSFlexGrid1_->setWordWrap(false);
+  // Tab leaves the grid for the next control (the arrow keys move between its cells), so the
+  // keyboard never stays caught in it.
+  MSFlexGrid1_->setTabKeyNavigation(false);
   MSFlexGrid1_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   MSFlexGrid1_->horizontalHeader()->setHighlightSections(false);
   MSFlexGrid1_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -441,6 +464,11 @@ void frmMain::Localize() {
   tip("TUndo", L.GetLangText(1080));
   tip("TRedo", L.GetLangText(1081));
   findBar_->Localize(L);
+  // What assistive technology calls the two views, and the controls named by their labels now
+  // that the labels have their texts.
+  tvTreeView_->setAccessibleName(Q(L.GetLangText(9605)));
+  MSFlexGrid1_->setAccessibleName(Q(L.GetLangText(9604)));
+  NameControlsByTheirLabels(this);
 }
 
 void frmMain::UpdateFeatureMenus() {
@@ -974,7 +1002,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     opt.text = model_->CellText(0, 0);
     opt.textAlignment = Qt::AlignCenter;
     opt.position = QStyleOptionHeader::OnlyOneSection;
-    opt.palette.setColor(QPalette::ButtonText, QColor(0, 0, 155));
+    opt.palette.setColor(QPalette::ButtonText,
+                         TextColourOn(QColor(0, 0, 155), opt.palette.color(QPalette::Button)));
     corner->style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
     return true;
   }
