@@ -12,12 +12,13 @@ FLEET      ?= 0
 PACKAGES := build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev clang libclang-rt-14-dev fonts-noto-cjk poppler-utils \
             locales xvfb xauth x11-utils libgl-dev python3 libcli11-dev nlohmann-json3-dev git \
-            qt6-translations-l10n
+            qt6-translations-l10n \
+            dpkg-dev lintian appstream desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test test-fast test-asan soak screenshots bench fuzz monkey \
-        demo install clean
+        demo install package clean
 
 all: build
 
@@ -100,6 +101,10 @@ demo: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/kvx50_VERSION_ARCH.deb: `sudo apt install ./build/kvx50_*.deb` installs it.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

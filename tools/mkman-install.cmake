@@ -21,8 +21,15 @@ foreach(_entry IN LISTS _descriptions)
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "The manual page of ${_program} could not be made")
   endif()
+  # Compressed as man finds them; -n keeps the name and time out, so the same page gives the
+  # same bytes.
+  execute_process(COMMAND gzip -9n -c "${KVX50_MAN_OUT}/${_program}.1"
+                  OUTPUT_FILE "${KVX50_MAN_OUT}/${_program}.1.gz" RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "The manual page of ${_program} could not be compressed")
+  endif()
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${KVX50_MAN_DIR}" TYPE FILE
-       FILES "${KVX50_MAN_OUT}/${_program}.1")
+       FILES "${KVX50_MAN_OUT}/${_program}.1.gz")
 endforeach()
 
 # Tell the desktop about the new file type, entry and icon when installing for real (a staged

@@ -35,6 +35,25 @@ std::string PortOpenFailureText(const std::string& portPath, QSerialPort::Serial
   return text;
 }
 
+bool OpenForLink(QSerialPort& port, const std::string& path, std::string& reason) {
+  port.setPortName(QString::fromStdString(path));
+  if (!port.open(QIODevice::ReadWrite)) {
+    reason = PortOpenFailureText(path, port.error(), port.errorString());
+    return false;
+  }
+  const bool set = port.setBaudRate(kLinkBaud) && port.setDataBits(QSerialPort::Data8) &&
+                   port.setParity(QSerialPort::NoParity) &&
+                   port.setStopBits(QSerialPort::OneStop) &&
+                   port.setFlowControl(QSerialPort::NoFlowControl);
+  if (!set) {
+    reason = path + ": " + port.errorString().toStdString();
+    port.close();
+    return false;
+  }
+  port.clear(QSerialPort::AllDirections);
+  return true;
+}
+
 SerialDevice::SerialDevice(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
@@ -102,21 +121,7 @@ bool SerialDevice::Open(const std::string& port, std::string& reason) {
     return false;
   }
   const std::string path = PortDevicePath(port);
-  port_.setPortName(QString::fromStdString(path));
-  if (!port_.open(QIODevice::ReadWrite)) {
-    reason = PortOpenFailureText(path, port_.error(), port_.errorString());
-    return false;
-  }
-  const bool set = port_.setBaudRate(kLinkBaud) && port_.setDataBits(QSerialPort::Data8) &&
-                   port_.setParity(QSerialPort::NoParity) &&
-                   port_.setStopBits(QSerialPort::OneStop) &&
-                   port_.setFlowControl(QSerialPort::NoFlowControl);
-  if (!set) {
-    reason = path + ": " + port_.errorString().toStdString();
-    port_.close();
-    return false;
-  }
-  port_.clear(QSerialPort::AllDirections);
+  if (!OpenForLink(port_, path, reason)) return false;
   if (log_.isOpen()) Log("OPEN", QByteArray::fromStdString(path));
   return true;
 }

@@ -87,6 +87,10 @@ class SerialDevice : public QObject {
 std::string PortOpenFailureText(const std::string& portPath, QSerialPort::SerialPortError error,
                                 const QString& errorString);
 
+// Opens `path` with the link's serial settings (9600 8N1, raw, no flow control) and empties
+// both buffers; `reason` says why not.
+bool OpenForLink(QSerialPort& port, const std::string& path, std::string& reason);
+
 // The full device path of a port name ("ttyUSB0" -> "/dev/ttyUSB0"); a path stays as it is.
 std::string PortDevicePath(const std::string& port);
 

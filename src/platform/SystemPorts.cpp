@@ -13,7 +13,11 @@ std::vector<PortInfo> SystemPorts::List() {
     QString desc = info.description();
     if (!info.manufacturer().isEmpty() && !desc.contains(info.manufacturer()))
       desc = desc.isEmpty() ? info.manufacturer() : desc + " (" + info.manufacturer() + ")";
-    out.push_back({info.portName().toStdString(), desc.toStdString()});
+    PortInfo port(info.portName().toStdString(), desc.toStdString());
+    if (info.hasVendorIdentifier()) port.usbVendor = info.vendorIdentifier();
+    if (info.hasProductIdentifier()) port.usbProduct = info.productIdentifier();
+    port.stablePath = StablePortPath(info.systemLocation().toStdString());
+    out.push_back(std::move(port));
   }
   // A stable order whatever the system reports: ttyS2 before ttyS10.
   std::sort(out.begin(), out.end(),

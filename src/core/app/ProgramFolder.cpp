@@ -124,16 +124,16 @@ ProgramFolderChoice ResolveProgramFolder(const ProgramFolderRequest& request) {
     return choice;
   }
 
-  // First start in this folder: the shipped defaults come from the installed copy, a
-  // relocated installation or the build tree.
+  // First start in this folder: the shipped defaults come from the installation the program
+  // runs from (<prefix>/bin/../share/kvx50: a package under /usr, `make install` elsewhere),
+  // else the prefix it was built for, else the build tree. The program's own installation
+  // comes first, so that a package never seeds from another copy's older data.
   if (!IsDirectory(fs::path(choice.folder) / "language")) {
     std::vector<fs::path> sources;
-    sources.push_back(request.installedData.empty() ? fs::path(KVX50_DATADIR)
-                                                    : fs::path(request.installedData));
-    if (!exeFolder.empty()) {
-      sources.push_back(exeFolder / ".." / "share" / "kvx50");
-      sources.push_back(exeFolder);
-    }
+    if (!request.installedData.empty()) sources.push_back(request.installedData);
+    if (!exeFolder.empty()) sources.push_back(exeFolder / ".." / "share" / "kvx50");
+    if (request.installedData.empty()) sources.push_back(KVX50_DATADIR);
+    if (!exeFolder.empty()) sources.push_back(exeFolder);
     for (const auto& source : sources) {
       if (!IsDirectory(source / "language")) continue;
       if (Normal(source) == choice.folder) break;

@@ -23,7 +23,7 @@ struct Environment {
 struct ProgramFolderRequest {
   std::string home;            // the value of --home; empty when not given
   std::string executablePath;  // empty: /proc/self/exe
-  std::string installedData;   // empty: the compiled-in <prefix>/share/kvx50
+  std::string installedData;   // empty: <exe>/../share/kvx50, then the compiled-in one
   Environment env = Environment::FromProcess();
 };
 

@@ -1,6 +1,9 @@
 #include "core/link/SerialPorts.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <tuple>
 
 namespace kvx {
@@ -50,6 +53,35 @@ bool SerialPortExists(PortEnumerator& ports, std::string_view port) {
 std::string FirstSerialPort(PortEnumerator& ports) {
   std::vector<PortInfo> list;
   return ListSerialPorts(ports, list);
+}
+
+std::string StablePortPath(const std::string& devicePath, const std::string& byIdFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path device = fs::canonical(devicePath, ec);
+  if (ec) return {};
+  std::vector<std::string> found;
+  for (fs::directory_iterator it(byIdFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e2;
+    if (!it->is_symlink(e2)) continue;
+    if (fs::canonical(it->path(), e2) == device && !e2) found.push_back(it->path().string());
+  }
+  if (found.empty()) return {};
+  return *std::min_element(found.begin(), found.end());
+}
+
+std::string UsbIdText(const PortInfo& port) {
+  if (port.usbVendor == 0 && port.usbProduct == 0) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04x:%04x", port.usbVendor & 0xFFFF, port.usbProduct & 0xFFFF);
+  return text;
+}
+
+std::vector<std::string> PortsToProbe(const std::vector<PortInfo>& listed) {
+  std::vector<std::string> usb, other;
+  for (const PortInfo& p : listed) (p.usbVendor != 0 ? usb : other).push_back(p.name);
+  usb.insert(usb.end(), other.begin(), other.end());
+  return usb;
 }
 
 }  // namespace kvx

@@ -21,4 +21,18 @@ bool SerialPortExists(PortEnumerator& ports, std::string_view port);
 // The first port present, "" when there is none.
 std::string FirstSerialPort(PortEnumerator& ports);
 
+// The folder of the stable names udev gives serial adapters (links to the devices).
+inline constexpr std::string_view kStablePortFolder = "/dev/serial/by-id";
+
+// The link in `byIdFolder` that leads to `devicePath` ("/dev/ttyUSB0"), the first by name when
+// several do; empty when none does.
+std::string StablePortPath(const std::string& devicePath,
+                           const std::string& byIdFolder = std::string(kStablePortFolder));
+
+// "1a86:7523" for a USB adapter, empty for a port that is not on USB.
+std::string UsbIdText(const PortInfo& port);
+
+// The ports to probe when none is named: USB adapters first, each group in the list's order.
+std::vector<std::string> PortsToProbe(const std::vector<PortInfo>& listed);
+
 }  // namespace kvx

@@ -12,6 +12,7 @@
 #include "core/image/FiveTone.h"
 #include "core/image/Tones.h"
 #include "core/image/TwoTone.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/UiText.h"
 
@@ -149,6 +150,7 @@ DlgBulkEdit::DlgBulkEdit(const Workspace& ws, int channels, QWidget* parent)
   UpdateEnabled();
   LocalizeOkCancel(this, L);
   ApplyLanguageToForm(this, L);
+  TabOrderAsLaidOut(this);
 }
 
 void DlgBulkEdit::FillSignallingCodes() {

@@ -24,6 +24,7 @@
 
 #include "core/lang/LanguageTable.h"
 #include "core/util/Text.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/UiText.h"
 
 namespace kvx {
@@ -254,6 +255,8 @@ void ApplyLanguageToForm(QWidget* form, const LanguageTable& lang) {
   if (auto size = ParseInteger(lang.GetLangText(21)); size && *size > 0 && *size < 100)
     font.setPointSize(static_cast<int>(*size));
   form->setFont(font);
+  // The window's texts are in place now: its controls take their names from their labels.
+  NameControlsByTheirLabels(form);
 }
 
 void LocalizeOkCancel(QWidget* dialog, const LanguageTable& lang) {

@@ -21,7 +21,8 @@ class LanguageTable;
 // The window font from language texts 20 (name) and 21 (whole points), given to the window
 // and so to every control in it. A name that is not installed, or an empty one, keeps the
 // designed family; Chinese then falls back to a CJK family so that its texts never show as
-// boxes. A size that is not a positive number keeps the designed size.
+// boxes. A size that is not a positive number keeps the designed size. Then the controls
+// take their accessible names from their labels (AccessibleNames.h), now in this language.
 void ApplyLanguageToForm(QWidget* form, const LanguageTable& lang);
 
 // Captions of the buttons named "CommandOK" / "CommandCancel" (texts 101 and 102) and

@@ -9,6 +9,7 @@
 
 #include "core/lang/LanguageTable.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 
 namespace kvx {
@@ -61,7 +62,9 @@ void DlgCsvImport::Recompute() {
   ListNotes_->clear();
   for (const CsvRowNote& note : result_->notes) {
     auto* item = new QListWidgetItem(Q(FormatCsvNote(note)), ListNotes_);
-    if (note.refused) item->setForeground(QColor(155, 0, 0));
+    if (note.refused)
+      item->setForeground(
+          TextColourOn(QColor(155, 0, 0), ListNotes_->palette().color(QPalette::Base)));
   }
 }
 

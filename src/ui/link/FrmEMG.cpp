@@ -13,6 +13,7 @@
 #include "core/app/BandTable.h"
 #include "core/image/RadioInfo.h"
 #include "core/lang/LanguageTable.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/UiText.h"
 
@@ -151,6 +152,7 @@ FrmEMG::FrmEMG(const LanguageTable& lang, const RadioInfo& info, int bandCode, Q
   outer->addLayout(buttons);
   LocalizeCloseHelp(this, lang);
   ApplyLanguageToForm(this, lang);
+  TabOrderAsLaidOut(this);
   setMinimumWidth(460);
 }
 

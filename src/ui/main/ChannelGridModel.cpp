@@ -3,17 +3,20 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <algorithm>
 
 #include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
 #include "core/image/Freq.h"
 #include "core/image/Tones.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 
 namespace kvx {
 
 namespace {
+// The designed colours; on a dark palette each gives way to one that reads on it.
 const QColor kHeadColour(0, 0, 155);
 const QColor kLabelColour(0, 0, 255);
 const QColor kEvenRowColour(250, 250, 240);
@@ -24,6 +27,18 @@ bool SameFit(const BandFit& a, const BandFit& b) {
   return a.rxOutside == b.rxOutside && a.txOutside == b.txOutside;
 }
 const QColor kErrorLabelColour(200, 0, 0);
+
+// The shade of a row outside the band: the designed pink on a light palette, a dark red on a
+// dark one, so that the palette's own text reads on it.
+QColor OutsideBandShade() {
+  const QPalette palette = QGuiApplication::palette();
+  return palette.color(QPalette::Base).lightness() < 128 ? QColor(96, 32, 24)
+                                                          : kOutsideBandColour;
+}
+
+QColor HeaderText(const QColor& designed) {
+  return TextColourOn(designed, QGuiApplication::palette().color(QPalette::Button));
+}
 }  // namespace
 
 ChannelGridModel::ChannelGridModel(const Workspace& ws, Prompts* prompts, QObject* parent)
@@ -52,14 +67,14 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
       return int(Qt::AlignCenter);
     case Qt::BackgroundRole: {
       const int gridRow = index.row() + 1;
-      if (fits_[index.row()].Outside()) return QBrush(kOutsideBandColour);
-      if (gridRow % 2 == 0) return QBrush(kEvenRowColour);
+      if (fits_[index.row()].Outside()) return QBrush(OutsideBandShade());
+      if (gridRow % 2 == 0) return QBrush(ShadeOn(kEvenRowColour, QGuiApplication::palette()));
       return {};
     }
     case Qt::ForegroundRole: {
       const BandFit& fit = fits_[index.row()];
       if ((index.column() == 0 && fit.rxOutside) || (index.column() == 1 && fit.txOutside))
-        return QBrush(kOutsideBandText);
+        return QBrush(TextColourOn(kOutsideBandText, OutsideBandShade()));
       return {};
     }
     case Qt::ToolTipRole:
@@ -73,14 +88,15 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation == Qt::Horizontal) {
     if (section < 0 || section >= kColumns) return {};
     if (role == Qt::DisplayRole) return heads_[section];
-    if (role == Qt::ForegroundRole) return QBrush(kHeadColour);
+    if (role == Qt::ForegroundRole) return QBrush(HeaderText(kHeadColour));
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
   }
   if (section < 0 || section >= kRows) return {};
   const bool marked = !rowErrors_[section].isEmpty();
   if (role == Qt::DisplayRole) return labels_[section];
-  if (role == Qt::ForegroundRole) return QBrush(marked ? kErrorLabelColour : kLabelColour);
+  if (role == Qt::ForegroundRole)
+    return QBrush(HeaderText(marked ? kErrorLabelColour : kLabelColour));
   if (role == Qt::ToolTipRole && marked) return rowErrors_[section];
   if (role == Qt::FontRole && marked) {
     QFont bold;

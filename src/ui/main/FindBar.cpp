@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "core/lang/LanguageTable.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 
 namespace kvx {
@@ -41,8 +42,13 @@ void FindBar::Localize(const LanguageTable& lang) {
 }
 
 void FindBar::SetFound(bool found) {
-  // A pale red box says that nothing matched; the palette stays the style's otherwise.
-  txtFind_->setStyleSheet(found ? QString() : QString("QLineEdit { background: #ffe4e1; }"));
+  // A pale red box says that nothing matched (a deep red one on a dark palette); the palette
+  // stays the style's otherwise.
+  const QPalette& pal = txtFind_->palette();
+  const QColor shade = IsDarkPalette(pal) ? QColor(0x5c, 0x1e, 0x1e) : QColor(0xff, 0xe4, 0xe1);
+  txtFind_->setStyleSheet(found ? QString()
+                                : QString("QLineEdit { background: %1; color: %2; }")
+                                      .arg(shade.name(), pal.color(QPalette::Text).name()));
 }
 
 }  // namespace kvx

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/app/BandTable.h"
@@ -33,6 +34,8 @@
 #include "ui/channels/DlgBulkEdit.h"
 #include "ui/channels/DlgGoTo.h"
 #include "ui/channels/FrmCHEdit.h"
+#include "ui/common/AccessibleNames.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 #include "ui/files/BackupCommands.h"
 #include "ui/files/CompareCommand.h"
@@ -40,6 +43,7 @@
 #include "ui/files/PlanCommands.h"
 #include "ui/fleet/FrmFleet.h"
 #include "ui/link/FrmComSet.h"
+#include "ui/link/FrmConnectionCheck.h"
 #include "ui/link/FrmPassWord.h"
 #include "ui/link/LinkSession.h"
 #include "ui/link/VerifyCommand.h"
@@ -69,81 +73,94 @@ std::optional<int> StoredInt(QSettings& s, const char* key) {
   return n;
 }
 
-// A small toolbar picture: a framed short text, for the commands the style has no icon for.
-QIcon GlyphIcon(const QString& text, const QColor& colour) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(colour, 1.5));
-  p.setBrush(QColor(255, 255, 255, 220));
-  p.drawRoundedRect(QRectF(1.5, 3.5, 21, 17), 3, 3);
-  QFont f = p.font();
-  f.setPixelSize(text.size() > 1 ? 9 : 12);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(QRectF(1.5, 3.5, 21, 17), Qt::AlignCenter, text);
-  return QIcon(pm);
+// A 24-pixel toolbar picture drawn by `paint`, sharp at a scale factor of 1 and 2.
+QIcon DrawnIcon(const std::function<void(QPainter&)>& paint) {
+  QIcon icon;
+  for (const qreal scale : {1.0, 2.0}) {
+    QPixmap pm(QSize(24, 24) * scale);
+    pm.setDevicePixelRatio(scale);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
 }
 
 // A new sheet: a white page with a turned corner and a green plus, drawn in full colour (the
 // style's plain file picture reads as a disabled button beside the others).
 QIcon NewFileIcon(const QColor& ink) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath page;
-  page.moveTo(4.5, 1.5);
-  page.lineTo(14.5, 1.5);
-  page.lineTo(19.5, 6.5);
-  page.lineTo(19.5, 22.5);
-  page.lineTo(4.5, 22.5);
-  page.closeSubpath();
-  p.setPen(QPen(ink, 1.4));
-  p.setBrush(Qt::white);
-  p.drawPath(page);
-  QPainterPath corner;
-  corner.moveTo(14.5, 1.5);
-  corner.lineTo(14.5, 6.5);
-  corner.lineTo(19.5, 6.5);
-  p.setBrush(QColor(205, 215, 240));
-  p.drawPath(corner);
-  p.setPen(QPen(QColor(150, 160, 190), 1.0));
-  for (double y : {10.5, 13.5, 16.5}) p.drawLine(QPointF(7, y), QPointF(13, y));
-  p.setPen(QPen(QColor(255, 255, 255), 1.2));
-  p.setBrush(QColor(30, 150, 50));
-  p.drawEllipse(QPointF(17, 17), 6, 6);
-  p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(17, 13.8), QPointF(17, 20.2));
-  p.drawLine(QPointF(13.8, 17), QPointF(20.2, 17));
-  return QIcon(pm);
+  return DrawnIcon([&](QPainter& p) {
+    QPainterPath page;
+    page.moveTo(4.5, 1.5);
+    page.lineTo(14.5, 1.5);
+    page.lineTo(19.5, 6.5);
+    page.lineTo(19.5, 22.5);
+    page.lineTo(4.5, 22.5);
+    page.closeSubpath();
+    p.setPen(QPen(ink, 1.4));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    QPainterPath corner;
+    corner.moveTo(14.5, 1.5);
+    corner.lineTo(14.5, 6.5);
+    corner.lineTo(19.5, 6.5);
+    p.setBrush(QColor(205, 215, 240));
+    p.drawPath(corner);
+    p.setPen(QPen(QColor(150, 160, 190), 1.0));
+    for (double y : {10.5, 13.5, 16.5}) p.drawLine(QPointF(7, y), QPointF(13, y));
+    p.setPen(QPen(QColor(255, 255, 255), 1.2));
+    p.setBrush(QColor(30, 150, 50));
+    p.drawEllipse(QPointF(17, 17), 6, 6);
+    p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(17, 13.8), QPointF(17, 20.2));
+    p.drawLine(QPointF(13.8, 17), QPointF(20.2, 17));
+  });
 }
 
-// The undo (a hook bending back to the left) and redo (to the right) pictures.
-QIcon TurnArrowIcon(bool redo, const QColor& colour) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (redo) {
-    p.translate(24, 0);
-    p.scale(-1, 1);
-  }
-  QPainterPath hook;
-  hook.moveTo(19, 19);
-  hook.cubicTo(21, 11, 15, 7, 7, 9);
-  p.setPen(QPen(colour, 2.4, Qt::SolidLine, Qt::RoundCap));
-  p.drawPath(hook);
-  QPainterPath head;
-  head.moveTo(3, 9.5);
-  head.lineTo(10, 4);
-  head.lineTo(10.5, 14);
-  head.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(colour);
-  p.drawPath(head);
-  return QIcon(pm);
+// A small toolbar picture: a framed short text, for the commands the style has no icon for.
+// The frame is filled with the palette's base and the text made to read on it.
+QIcon GlyphIcon(const QString& text, const QColor& designed, const QPalette& palette) {
+  QColor fill = palette.color(QPalette::Base);
+  fill.setAlpha(220);
+  const QColor ink = TextColourOn(designed, palette.color(QPalette::Base));
+  return DrawnIcon([&](QPainter& p) {
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(1.5, 3.5, 21, 17), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(text.size() > 1 ? 9 : 12);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(1.5, 3.5, 21, 17), Qt::AlignCenter, text);
+  });
+}
+
+// The undo (a hook bending back to the left) and redo (to the right) pictures, drawn on the
+// toolbar's own background.
+QIcon TurnArrowIcon(bool redo, const QColor& designed, const QPalette& palette) {
+  const QColor ink = TextColourOn(designed, palette.color(QPalette::Window));
+  return DrawnIcon([&](QPainter& p) {
+    if (redo) {
+      p.translate(24, 0);
+      p.scale(-1, 1);
+    }
+    QPainterPath hook;
+    hook.moveTo(19, 19);
+    hook.cubicTo(21, 11, 15, 7, 7, 9);
+    p.setPen(QPen(ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(hook);
+    QPainterPath head;
+    head.moveTo(3, 9.5);
+    head.lineTo(10, 4);
+    head.lineTo(10.5, 14);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(head);
+  });
 }
 
 // A menu text as plain words: no mnemonic ("&New", "新建(&N)") and no trailing "...".
@@ -319,6 +336,7 @@ void frmMain::BuildMenus() {
 
   QMenu* help = menu("MnuHelp");
   Entry(help, "MnuHelpContent", &frmMain::MnuViewRadio_Click);
+  Entry(help, "MnuHelpConnectionCheck", &frmMain::MnuHelpConnectionCheck_Click);
   Entry(help, "MnuHelpAbout", &frmMain::MnuHelpAbout_Click);
   Entry(help, "MnuHelpAutoTest", &frmMain::MnuHelpAutoTest_Click);
 }
@@ -347,13 +365,14 @@ void frmMain::BuildToolBar() {
   tbToolBar_->addSeparator();
   key("TAbout", st->standardIcon(QStyle::SP_MessageBoxInformation), &frmMain::MnuHelpAbout_Click);
   tbToolBar_->addSeparator();
-  key("CHCut", GlyphIcon("X", ink), &frmMain::MnuCHCut_Click);
-  key("CHCopy", GlyphIcon("C", ink), &frmMain::MnuCHCopy_Click);
-  key("CHPaste", GlyphIcon("V", ink), &frmMain::MnuCHPaste_Click);
-  key("CHDelete", GlyphIcon("Del", QColor(155, 0, 0)), &frmMain::MnuCHDelete_Click);
+  const QPalette& pal = palette();
+  key("CHCut", GlyphIcon("X", ink, pal), &frmMain::MnuCHCut_Click);
+  key("CHCopy", GlyphIcon("C", ink, pal), &frmMain::MnuCHCopy_Click);
+  key("CHPaste", GlyphIcon("V", ink, pal), &frmMain::MnuCHPaste_Click);
+  key("CHDelete", GlyphIcon("Del", QColor(155, 0, 0), pal), &frmMain::MnuCHDelete_Click);
   tbToolBar_->addSeparator();
-  key("TUndo", TurnArrowIcon(false, ink), &frmMain::mnuEditUndo_Click);
-  key("TRedo", TurnArrowIcon(true, ink), &frmMain::mnuEditRedo_Click);
+  key("TUndo", TurnArrowIcon(false, ink, pal), &frmMain::mnuEditUndo_Click);
+  key("TRedo", TurnArrowIcon(true, ink, pal), &frmMain::mnuEditRedo_Click);
   tbToolBar_->addSeparator();
   findBar_ = new FindBar(tbToolBar_);
   tbToolBar_->addWidget(findBar_);
@@ -386,6 +405,9 @@ void frmMain::BuildCentre() {
   MSFlexGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
   MSFlexGrid1_->setCornerButtonEnabled(false);
   MSFlexGrid1_->setWordWrap(false);
+  // Tab leaves the grid for the next control (the arrow keys move between its cells), so the
+  // keyboard never stays caught in it.
+  MSFlexGrid1_->setTabKeyNavigation(false);
   MSFlexGrid1_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   MSFlexGrid1_->horizontalHeader()->setHighlightSections(false);
   MSFlexGrid1_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -479,6 +501,7 @@ void frmMain::Localize() {
   set("MnuViewStatusBar", L.GetLangText(1027));
   set("MnuHelp", L.GetLangText(1050));
   set("MnuHelpContent", L.GetLangText(1051));
+  set("MnuHelpConnectionCheck", L.GetLangText(9601));
   set("MnuHelpAbout", L.GetLangText(1052));
   set("MnuHelpAutoTest", L.GetLangText(1053));
 
@@ -505,6 +528,11 @@ void frmMain::Localize() {
   tip("TRedo", L.GetLangText(1081));
   findBar_->Localize(L);
   problems_->Localize();
+  // What assistive technology calls the two views, and the controls named by their labels now
+  // that the labels have their texts.
+  tvTreeView_->setAccessibleName(Q(L.GetLangText(9605)));
+  MSFlexGrid1_->setAccessibleName(Q(L.GetLangText(9604)));
+  NameControlsByTheirLabels(this);
 }
 
 void frmMain::UpdateFeatureMenus() {
@@ -1109,6 +1137,11 @@ void frmMain::MnuHelpAbout_Click() {
   RunDialog(dialog);
 }
 
+void frmMain::MnuHelpConnectionCheck_Click() {
+  FrmConnectionCheck dialog(ws_.app, ws_.lang, SystemInformationText(ws_.app), this);
+  RunDialog(dialog);
+}
+
 // --- Events.
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -1129,7 +1162,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     opt.text = model_->CellText(0, 0);
     opt.textAlignment = Qt::AlignCenter;
     opt.position = QStyleOptionHeader::OnlyOneSection;
-    opt.palette.setColor(QPalette::ButtonText, QColor(0, 0, 155));
+    opt.palette.setColor(QPalette::ButtonText,
+                         TextColourOn(QColor(0, 0, 155), opt.palette.color(QPalette::Button)));
     corner->style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
     return true;
   }

@@ -103,6 +103,7 @@ class frmMain : public QMainWindow, public MainWindowHost {
   void MnuProPassWord_Click();
   void MnuEMg_Click();
   void MnuHelpAbout_Click();
+  void MnuHelpConnectionCheck_Click();  // the connection check and the system information
   // Edit menu: undo and redo of the working data.
   void mnuEditUndo_Click();
   void mnuEditRedo_Click();

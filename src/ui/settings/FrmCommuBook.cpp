@@ -15,6 +15,7 @@
 #include "core/util/Prompts.h"
 #include "core/util/Text.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 #include "ui/settings/FrmSettingsCommon.h"
 
@@ -52,18 +53,22 @@ FrmCommuBook::FrmCommuBook(BookEntries& book, std::string& bookFileName, Prompts
   grid_ = new QTableWidget(static_cast<int>(BookEntries::kEntries), 3, this);
   grid_->setObjectName("MSFlexGrid1");
   grid_->setHorizontalHeaderLabels({Q(L.GetLangText(3007)), "Call ID", Q(L.GetLangText(1801))});
-  const QColor headingColour(0, 0, 155);
+  const QColor headingColour = TextColourOn(QColor(0, 0, 155), palette().color(QPalette::Button));
   for (int c = 0; c < 3; ++c) grid_->horizontalHeaderItem(c)->setForeground(headingColour);
   grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->hide();
+  grid_->setAccessibleName(Q(L.GetLangText(1800)));
+  // Tab leaves the grid (its cells are walked with the arrow keys and Enter), so the keyboard
+  // is never caught in it.
+  grid_->setTabKeyNavigation(false);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setColumnWidth(kColumnPosition, TwipsToPixels(500));
   grid_->setColumnWidth(kColumnCallId, TwipsToPixels(1000));
   grid_->setColumnWidth(kColumnName, TwipsToPixels(1500));
-  const QColor positionColour(0, 0, 255);
+  const QColor positionColour = TextColourOn(QColor(0, 0, 255), palette().color(QPalette::Base));
   for (int r = 0; r < grid_->rowCount(); ++r) {
     for (int c = 0; c < 3; ++c) grid_->setItem(r, c, NewCell({}));
     grid_->item(r, kColumnPosition)->setForeground(positionColour);
@@ -259,6 +264,16 @@ bool FrmCommuBook::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       CommitCell();
       OpenNextCell();
+      return true;
+    }
+    // Tab keeps the entry and leaves the grid for the next control; Shift+Tab for the grid.
+    const bool backtab = key->key() == Qt::Key_Backtab ||
+                         (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if ((key->key() == Qt::Key_Tab || backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      CommitCell();
+      CloseEditor();
+      if (!backtab) FocusNextControl(grid_);
       return true;
     }
   }

@@ -141,6 +141,7 @@ Frm2Tone::Frm2Tone(SettingsRecord& settings, ChannelList& channels, const Langua
   decode->setObjectName("TabDecode");
   grid_ = new QTableWidget(kTwoToneEntries, 4, decode);
   grid_->setObjectName("MSFlexGrid1");
+  grid_->setAccessibleName(Q(L.GetLangKeyText("OPTION", "60044")));
   grid_->setHorizontalHeaderLabels(
       {Q(L.GetLangKeyText("OPTION", "60053")), Q(L.GetLangKeyText("OPTION", "60054")),
        Q(L.GetLangKeyText("OPTION", "60055")), Q(L.GetLangKeyText("OPTION", "60304"))});
@@ -190,6 +191,9 @@ Frm2Tone::Frm2Tone(SettingsRecord& settings, ChannelList& channels, const Langua
   connect(ok, &QPushButton::clicked, this, &Frm2Tone::OnOk);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   ApplyLanguageToForm(this, L);
+  // Tab as the page reads: the page's tabs, the left column, the tones, then Sidetone below them.
+  QWidget::setTabOrder(tabs_->tabBar(), time1_);
+  QWidget::setTabOrder(tones_[3], sidetone_);
   for (int c = kColTone1; c <= kColName; ++c) {
     const int need = grid_->horizontalHeader()->sectionSizeHint(c);
     if (need > grid_->columnWidth(c)) grid_->setColumnWidth(c, need);

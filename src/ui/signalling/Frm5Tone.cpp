@@ -26,6 +26,7 @@
 #include "core/lang/LanguageTable.h"
 #include "core/util/Prompts.h"
 #include "core/util/Text.h"
+#include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 #include "ui/settings/FrmSettingsCommon.h"
 #include "ui/signalling/FrmSpecial.h"
@@ -256,6 +257,7 @@ Frm5Tone::Frm5Tone(SettingsRecord& settings, ChannelList& channels, const Langua
   // The decode code grid and its four floating editors.
   grid_ = new QTableWidget(kFiveToneCodes, 6, this);
   grid_->setObjectName("MSFlexGrid1");
+  grid_->setAccessibleName(Q(L.GetLangText(9606)));
   const QString headings[6] = {
       Q(L.GetLangKeyText("OPTION", "60053")), Q(L.GetLangKeyText("OPTION", "60062")),
       Q(L.GetLangKeyText("OPTION", "60079")), Q(L.GetLangKeyText("OPTION", "60061")),
@@ -263,7 +265,7 @@ Frm5Tone::Frm5Tone(SettingsRecord& settings, ChannelList& channels, const Langua
   const int widths[6] = {400, 1200, 4300, 1600, 1800, 1050};
   for (int c = 0; c < 6; ++c) {
     auto* heading = new QTableWidgetItem(headings[c]);
-    heading->setForeground(kHeadingColour);
+    heading->setForeground(TextColourOn(kHeadingColour, palette().color(QPalette::Button)));
     grid_->setHorizontalHeaderItem(c, heading);
     grid_->setColumnWidth(c, TwipsToPixels(widths[c]));
   }
@@ -275,10 +277,11 @@ Frm5Tone::Frm5Tone(SettingsRecord& settings, ChannelList& channels, const Langua
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setTabKeyNavigation(false);  // Tab and hidden editors must not move the current cell
+  const QColor numberColour = TextColourOn(kNumberColour, palette().color(QPalette::Base));
   for (int j = 0; j < kFiveToneCodes; ++j) {
     for (int c = 0; c < 6; ++c) grid_->setItem(j, c, NewCell());
     grid_->item(j, kColNumber)->setText(QString::number(j));
-    grid_->item(j, kColNumber)->setForeground(kNumberColour);
+    grid_->item(j, kColNumber)->setForeground(numberColour);
   }
   digitsEditor_ = new QLineEdit(grid_->viewport());
   digitsEditor_->setObjectName("TextGridDigits");

@@ -1,7 +1,7 @@
 // The about box, its system information, and the start-up picture.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -9,15 +9,14 @@
 #include <QPushButton>
 #include <QSplashScreen>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
 #include "core/app/AppState.h"
 #include "frm_settings_helpers.h"
 #include "support/UiWorld.h"
 #include "support/UserSteps.h"
 #include "ui/common/UiText.h"
+#include "ui/link/FrmConnectionCheck.h"
 #include "ui/main/FrmAbout.h"
 #include "ui/main/Splash.h"
 
@@ -66,20 +65,19 @@ class TestFrmAbout : public QObject {
     QCOMPARE(chinese.findChild<QPushButton*>("CommandOK")->text(), QString("确定"));
   }
 
-  // The system information names the system, kernel and Qt and lists the serial devices; Copy
-  // puts the whole text on the clipboard.
-  void systemInformationCanBeCopied() {
+  // System Info opens the connection check, which ends with the system information (system,
+  // kernel, Qt, folder, port); Copy puts the whole text on the clipboard.
+  void systemInformationFollowsTheConnectionCheck() {
     AppState app;
     app.ProgramFolder = "/opt/kvx50";
     app.ComPort = "ttyUSB7";
     FrmAbout about(app, en_);
     QString shown;
     auto check = [&](QDialog& d) {
-      QCOMPARE(d.objectName(), QString("FrmSystemInfo"));
-      QCOMPARE(d.windowTitle(), Q(en_.GetLangText(2104)));
+      QCOMPARE(d.objectName(), QString("FrmConnectionCheck"));
+      QCOMPARE(d.windowTitle(), Q(en_.GetLangText(9600)));
       QCOMPARE(d.findChild<QPushButton*>("CommandClose")->text(), Q(en_.BuiltIn().CloseCaption));
-      auto* text = d.findChild<QPlainTextEdit*>("TextSystemInfo");
-      shown = text->toPlainText();
+      shown = d.findChild<QPlainTextEdit*>("TextReport")->toPlainText();
       QApplication::clipboard()->clear();
       Click(&d, "CommandCopy");
       QCOMPARE(QApplication::clipboard()->text(), shown);
@@ -90,38 +88,53 @@ class TestFrmAbout : public QObject {
       return d.result();
     };
     Click(&about, "CommandSysInfo");
-    for (const QString& part : {QSysInfo::kernelVersion(), QSysInfo::prettyProductName(),
-                                QString(qVersion()), QString(QT_VERSION_STR), QString("/opt/kvx50"),
-                                QString("ttyUSB7"), QString("Serial devices in /dev")})
+    for (const QString& part :
+         {QString("Serial devices\n"), QString("\nSystem information\n"), QSysInfo::kernelVersion(),
+          QSysInfo::prettyProductName(), QString(qVersion()), QString(QT_VERSION_STR),
+          QString("/opt/kvx50"), QString("ttyUSB7")})
       QVERIFY2(shown.contains(part), qPrintable(part));
+    // The chosen port is checked too: it is not there.
+    QVERIFY2(shown.contains("/dev/ttyUSB7\n    the port chosen in the program\n"),
+             qPrintable(shown));
   }
 
-  // The serial nodes of a device folder: only the three families, in number order, with mode,
-  // group and access.
-  void serialDevicesWithTheirPermissions() {
-    QTemporaryDir dev;
-    for (const char* name : {"ttyS10", "ttyUSB0", "ttyS2", "ttyACM1", "null", "tty1", "ttyX"})
-      std::ofstream(dev.filePath(name).toStdString()) << "";
-    QFile::setPermissions(dev.filePath("ttyUSB0"), QFile::ReadOwner | QFile::WriteOwner |
-                                                       QFile::ReadGroup | QFile::WriteGroup);
-    const auto list = ListSerialDevices(dev.path().toStdString());
-    QStringList names;
-    for (const auto& d : list) names << QString::fromStdString(d.path).section('/', -1);
-    QCOMPARE(names, QStringList({"ttyACM1", "ttyS2", "ttyS10", "ttyUSB0"}));
-    const SerialDeviceInfo& usb = list[3];
-    QCOMPARE(QString::fromStdString(usb.mode), QString("-rw-rw----"));
-    QVERIFY(!usb.group.empty());
-    QVERIFY(usb.userInGroup);  // made by this process, so in its own group
-    QVERIFY(usb.readWrite);
-
+  // The window shows the report of the facts it gathers, its summary above it, and looks anew
+  // on Check again.
+  void connectionCheckWindow() {
     AppState app;
-    const QString text = SystemInformationText(app, dev.path().toStdString());
-    QVERIFY(text.contains(dev.filePath("ttyUSB0") + " "));
-    QVERIFY(text.contains("-rw-rw----"));
-    QVERIFY(!text.contains("ttyX"));
-    QTemporaryDir empty;
-    QVERIFY(SystemInformationText(app, empty.path().toStdString())
-                .contains("(ttyUSB*, ttyACM*, ttyS*):\n  (none)"));
+    int gathered = 0;
+    auto facts = [&] {
+      ++gathered;
+      ConnectionFacts f;
+      f.system.user = "alice";
+      f.system.uid = 1000;
+      f.system.udevRule = "/usr/lib/udev/rules.d/60-kvx50.rules";
+      f.system.seesAllProcesses = true;
+      DeviceFacts d;
+      d.path = "/dev/ttyUSB0";
+      d.exists = d.isDevice = true;
+      d.mode = 020660;
+      d.groupGid = 20;
+      d.ownerName = "root";
+      d.groupName = "dialout";
+      d.canOpen = gathered > 1;  // joined the group in between
+      f.devices.push_back(d);
+      return f;
+    };
+    for (const LanguageTable* lang : {&en_, &zh_}) {
+      gathered = 0;
+      FrmConnectionCheck check(app, *lang, "Qt: test\n", nullptr, facts);
+      QCOMPARE(check.Problems(), 1);
+      QVERIFY(check.Text().contains("sudo usermod -aG dialout alice"));
+      QVERIFY(check.Text().endsWith("Qt: test\n"));
+      auto* summary = check.findChild<QLabel*>("LabelSummary");
+      QCOMPARE(summary->text(), Q(lang->GetLangText(9641)));
+      SaveScreenshot(&check, lang == &en_ ? "FrmConnectionCheck_en" : "FrmConnectionCheck_zh");
+      Click(&check, "CommandCheckAgain");
+      QCOMPARE(gathered, 2);
+      QCOMPARE(check.Problems(), 0);
+      QCOMPARE(summary->text(), Q(lang->GetLangText(9640)));
+    }
   }
 
   void mainWindowEntry() {
@@ -134,6 +147,19 @@ class TestFrmAbout : public QObject {
     });
     QVERIFY(ChooseMenuEntry(w.main(), "MnuHelpAbout"));
     QCOMPARE(title, Q(w.ws.lang.GetLangText(1036)));
+
+    // Help > Connection Check... opens the check with the system information after it.
+    QString text;
+    w.OnDialog([&](QDialog& d) {
+      QCOMPARE(d.objectName(), QString("FrmConnectionCheck"));
+      text = d.findChild<QPlainTextEdit*>("TextReport")->toPlainText();
+      Click(&d, "CommandClose");
+    });
+    auto* entry = w.main().findChild<QAction*>("MnuHelpConnectionCheck");
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), Q(w.ws.lang.GetLangText(9601)));
+    entry->trigger();
+    QVERIFY(text.contains(QString::fromStdString(w.ws.app.ProgramFolder)));
   }
 
   // The picture is up at once and goes when the main window (or any other window) shows.
