@@ -51,18 +51,30 @@ std::string PortDevicePath(const std::string& port) {
   return "/dev/" + port;
 }
 
+bool IsSerialUserGroup(std::string_view group) {
+  return group == "dialout" || group == "uucp" || group == "plugdev" || group == "tty";
+}
+
 std::string PortOpenFailureText(const std::string& portPath, QSerialPort::SerialPortError error,
                                 const QString& errorString) {
   std::string text = portPath + ": " + errorString.toStdString();
   if (error == QSerialPort::PermissionError) {
-    std::string group = "dialout";
+    // Only a group a user is meant to join for serial ports is named as the device's: a device
+    // owned by root (or any other group) is no reason to join that group.
+    std::string owner;
     struct stat st {};
     if (::stat(portPath.c_str(), &st) == 0) {
-      if (const struct group* g = ::getgrgid(st.st_gid)) group = g->gr_name;
+      if (const struct group* g = ::getgrgid(st.st_gid)) owner = g->gr_name;
     }
-    text += "\nYour user must be in the group \"" + group +
-            "\" that owns the device (usually \"dialout\"): sudo usermod -aG " + group +
-            " $USER, then log in again.";
+    if (IsSerialUserGroup(owner)) {
+      text += "\nYour user must be in the group \"" + owner +
+              "\" that owns the device: sudo usermod -aG " + owner + " $USER, then log in again.";
+    } else {
+      text +=
+          "\nYour user may not use the device. Serial devices are usually given to the group "
+          "\"dialout\": sudo usermod -aG dialout $USER, then log in again (or ask for access to "
+          "this device).";
+    }
   }
   return text;
 }
@@ -79,16 +91,18 @@ SerialLink::SerialLink(Workspace& ws, Prompts& prompts, LinkOptions options, QOb
   connect(&port_, &QSerialPort::readyRead, this, &SerialLink::OnReadyRead);
   connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::OnPortError);
   clock_.start();
-  if (!options_.serialLogPath.empty()) {
-    log_.setFileName(QString::fromStdString(options_.serialLogPath));
-    if (!log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-      std::fprintf(stderr, "cannot write the serial log %s\n", options_.serialLogPath.c_str());
-  }
+  if (!options_.serialLogPath.empty()) logStatus_ = log_.Open(options_.serialLogPath);
 }
 
 SerialLink::~SerialLink() {
   timer_.stop();
   if (port_.isOpen()) port_.close();
+  FinishLog();
+}
+
+FileStatus SerialLink::FinishLog() {
+  if (!log_.IsOpen()) return {};
+  return log_.Commit();
 }
 
 void SerialLink::start(CommMode mode) {
@@ -124,7 +138,7 @@ bool SerialLink::OpenPort(std::string& reason) {
     return false;
   }
   port_.clear(QSerialPort::AllDirections);
-  if (log_.isOpen()) Log("OPEN", QByteArray::fromStdString(path));
+  if (log_.IsOpen()) Log("OPEN", QByteArray::fromStdString(path));
   return true;
 }
 
@@ -132,7 +146,7 @@ void SerialLink::ClosePort() {
   timer_.stop();
   if (port_.isOpen()) {
     port_.close();
-    if (log_.isOpen()) Log("CLOSE", {});
+    if (log_.IsOpen()) Log("CLOSE", {});
   }
   rx_.clear();
   threshold_ = 0;
@@ -145,14 +159,14 @@ void SerialLink::Send(const Frame& bytes, size_t threshold) {
   threshold_ = static_cast<qsizetype>(threshold);
   const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
                         static_cast<qsizetype>(bytes.size()));
-  if (log_.isOpen()) Log("TX", data);
+  if (log_.IsOpen()) Log("TX", data);
   port_.write(data);
 }
 
 void SerialLink::OnReadyRead() {
   const QByteArray chunk = port_.readAll();
   if (chunk.isEmpty()) return;
-  if (log_.isOpen()) Log("RX", chunk);
+  if (log_.IsOpen()) Log("RX", chunk);
   rx_.append(chunk);
   if (threshold_ <= 0 || rx_.size() < threshold_) return;
   // The whole buffer goes to the machine and the buffer is empty again, as a read of
@@ -164,7 +178,7 @@ void SerialLink::OnReadyRead() {
 
 void SerialLink::OnPortError(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError) return;
-  if (log_.isOpen()) Log("ERROR", port_.errorString().toUtf8());
+  if (log_.IsOpen()) Log("ERROR", port_.errorString().toUtf8());
   // A vanished device (adapter pulled) would keep reporting: close it and let the reply
   // time-out lead to the recovery question.
   if (error == QSerialPort::ResourceError && port_.isOpen()) port_.close();
@@ -180,8 +194,7 @@ void SerialLink::Log(const char* direction, const QByteArray& bytes) {
     line += " " + bytes;
   }
   line += "\n";
-  log_.write(line);
-  log_.flush();
+  log_.Append(std::string_view(line.constData(), static_cast<size_t>(line.size())));
 }
 
 LinkResult RunLink(Workspace& ws, Prompts& prompts, CommMode mode, LinkOptions options,

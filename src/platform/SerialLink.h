@@ -8,7 +8,6 @@
 // The port is ws.app.ComPort: a device name ("ttyUSB0") or a full path ("/dev/pts/3").
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
@@ -19,13 +18,15 @@
 #include "core/files/Workspace.h"
 #include "core/link/LinkDriver.h"
 #include "core/link/LinkMachine.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx {
 
 struct LinkOptions {
   // Store the password dialog's entry in the setup file (false: for this run only).
   bool persistPassword = true;
-  // When not empty: every byte sent and received, with time stamps, for support.
+  // When not empty: every byte sent and received, with time stamps, for support. The log is
+  // written through the safe writer and put in place when the link object ends (FinishLog).
   std::string serialLogPath;
   // Optional observers (the signals of SerialLink say the same).
   std::function<void(const std::string& title)> progressShown;
@@ -46,6 +47,11 @@ class SerialLink : public QObject {
   bool running() const { return machine_->Running(); }
   LinkResult result() const { return machine_->Result(); }
   const LinkMachine& machine() const { return *machine_; }
+  // Why the serial log could not be started (ok when there is none or it was started).
+  const FileStatus& logStatus() const { return logStatus_; }
+  // Puts the serial log in place; the failure names the file and the cause. Called again (or
+  // by the destructor) it does nothing.
+  FileStatus FinishLog();
 
  public slots:
   // Gives up the link in progress: it ends as failed, with its message.
@@ -78,7 +84,8 @@ class SerialLink : public QObject {
   QTimer timer_;
   QByteArray rx_;
   qsizetype threshold_ = 0;
-  QFile log_;
+  StagedFile log_;
+  FileStatus logStatus_;
   QElapsedTimer clock_;
 };
 
@@ -87,10 +94,14 @@ class SerialLink : public QObject {
 LinkResult RunLink(Workspace& ws, Prompts& prompts, CommMode mode, LinkOptions options = {},
                    const std::function<void(SerialLink&)>& started = {});
 
-// Why a port cannot be opened, for the line after message 2002; a permission error names the
-// group that owns the device (usually "dialout").
+// Why a port cannot be opened, for the line after message 2002. A permission error tells how to
+// get access: joining the group that owns the device when it is one a user joins for serial
+// ports (dialout, uucp, plugdev, tty), else "dialout" as the usual one.
 std::string PortOpenFailureText(const std::string& portPath, QSerialPort::SerialPortError error,
                                 const QString& errorString);
+
+// The groups a user joins to use serial devices: only these are ever suggested to join.
+bool IsSerialUserGroup(std::string_view group);
 
 // The full device path of a port name ("ttyUSB0" -> "/dev/ttyUSB0"); a path stays as it is.
 std::string PortDevicePath(const std::string& port);

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include "core/app/BandTable.h"
 #include "core/files/Workspace.h"
@@ -29,7 +29,8 @@ QFont PrintFont(double points, bool bold) {
   return font;
 }
 
-PrintPage::PrintPage(QPainter& painter, QPrinter& printer, const Workspace& ws, QString dateTime)
+PrintPage::PrintPage(QPainter& painter, QPagedPaintDevice& printer, const Workspace& ws,
+                     QString dateTime)
     : painter_(painter), printer_(printer), ws_(ws), dateTime_(std::move(dateTime)) {
   w_ = printer.width();
   h_ = printer.height();
@@ -71,7 +72,7 @@ void PrintPage::NewLine(double lines) {
 }
 
 void PrintPage::Rule(double x1, double x2) {
-  const QPen pen(Qt::gray, std::max(1.0, printer_.resolution() / 144.0));
+  const QPen pen(Qt::gray, std::max(1.0, printer_.logicalDpiY() / 144.0));
   painter_.save();
   painter_.setPen(pen);
   painter_.drawLine(QPointF(x1 * w_, y_), QPointF(x2 * w_, y_));

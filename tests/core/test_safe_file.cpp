@@ -305,15 +305,8 @@ TEST(SafeFileSave, KilledAtEveryStepLeavesTheOldPairTheNewPairOrAReportedSave) {
   const std::vector<FileContent> newPair = {{dat, "NEW-MAIN-LONGER"}, {fre, "NEW-CH"}};
 
   // The steps of one save, counted.
-  int steps = 0;
-  {
-    ASSERT_TRUE(WriteFilesSafely(oldPair).ok());
-    HookGuard hook([&](FileStep, const std::string&) {
-      ++steps;
-      return 0;
-    });
-    ASSERT_TRUE(WriteFilesSafely(newPair).ok());
-  }
+  ASSERT_TRUE(WriteFilesSafely(oldPair).ok());
+  const int steps = test::CountFileSteps([&] { ASSERT_TRUE(WriteFilesSafely(newPair).ok()); });
   ASSERT_GE(steps, 9);  // 2 creates, 2 writes, 2 syncs, 2 renames, the folder's sync
 
   int interrupted = 0;
@@ -321,19 +314,7 @@ TEST(SafeFileSave, KilledAtEveryStepLeavesTheOldPairTheNewPairOrAReportedSave) {
     SCOPED_TRACE("killed before step " + std::to_string(killAt));
     ASSERT_TRUE(WriteFilesSafely(oldPair).ok());
     RemoveLeftoverTemporaries({dat, fre});
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int step = 0;
-      SetFileStepHook([&](FileStep, const std::string&) {
-        if (step++ == killAt) ::_exit(0);
-        return 0;
-      });
-      WriteFilesSafely(newPair);
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    test::RunKilledAtStep(killAt, [&] { WriteFilesSafely(newPair); });
     const std::string main = Slurp(dat), channels = Slurp(fre);
     const auto found = FindInterruptedSave(dat, {fre});
     if (found) {
@@ -358,17 +339,8 @@ TEST(SafeFileSave, OneFilesWriteIsNeverTakenForAnInterruptedSave) {
   ScratchFolder folder;
   const std::string dat = folder / "p.dat", fre = folder / "p.fre";
   ASSERT_TRUE(WriteFilesSafely({{dat, "OLD"}, {fre, "OLD"}}).ok());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SetFileStepHook([](FileStep step, const std::string&) {
-      if (step == FileStep::Rename) ::_exit(0);
-      return 0;
-    });
-    WriteFileSafely(dat, "NEW");
-    ::_exit(0);
-  }
-  ::waitpid(child, nullptr, 0);
+  // Killed just before its rename (create, write, sync, rename): its complete temporary stays.
+  test::RunKilledAtStep(3, [&] { WriteFileSafely(dat, "NEW"); });
   EXPECT_FALSE(FindInterruptedSave(dat, {fre}));
   EXPECT_EQ(Slurp(dat), "OLD");
 }

@@ -240,8 +240,12 @@ void SyncFolder(const std::string& folder) {
 }
 
 FileStatus CreateFailure(const std::string& temp, int err) {
-  // The folder is what failed: missing, not writable, full.
-  return StatusOfErrno(FolderOf(temp), err);
+  // The folder is what failed: missing, not writable, full. A folder that is there and still
+  // "has no such file" (as /proc says) does not take new files.
+  const std::string folder = FolderOf(temp);
+  struct stat st {};
+  if (err == ENOENT && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) err = EACCES;
+  return StatusOfErrno(folder, err);
 }
 
 std::string Describe(mode_t mode) {
@@ -445,18 +449,26 @@ FileStatus WriteFilesSafely(const std::vector<FileContent>& files) {
       temps[k].clear();
     }
   };
-  const std::string token = NewToken(n - 1);
-  for (size_t step = 0; step < n; ++step) {
-    const size_t i = (step + 1) % n;  // 1, 2, ..., n-1, then 0
-    const std::string temp = TempPath(targets[i].path, token);
-    int err = Step(FileStep::CreateTemporary, targets[i].path);
-    const int fd = err == 0 ? CreateTemp(temp, err) : -1;
-    if (fd < 0) {
-      removeTemps();
-      return CreateFailure(temp, err);
+  // A name that is taken already (by chance, or placed there by someone) is never used: the
+  // whole set is made again under another token.
+  constexpr int kTokenTries = 8;
+  for (int attempt = 1;; ++attempt) {
+    const std::string token = NewToken(n - 1);
+    int err = 0;
+    std::string failed;
+    for (size_t step = 0; step < n && err == 0; ++step) {
+      const size_t i = (step + 1) % n;  // 1, 2, ..., n-1, then 0
+      failed = TempPath(targets[i].path, token);
+      err = Step(FileStep::CreateTemporary, targets[i].path);
+      const int fd = err == 0 ? CreateTemp(failed, err) : -1;
+      if (fd >= 0) {
+        temps[i] = failed;
+        fds[i] = fd;
+      }
     }
-    temps[i] = temp;
-    fds[i] = fd;
+    if (err == 0) break;
+    removeTemps();
+    if (err != EEXIST || attempt == kTokenTries) return CreateFailure(failed, err);
   }
   for (size_t i = 0; i < n; ++i) {
     const int fd = fds[i];
@@ -505,9 +517,14 @@ FileStatus StagedFile::Open(const std::string& path) {
   mode_ = t.exists ? (t.st.st_mode & 07777) : (0666 & ~CurrentUmask());
   uid_ = t.st.st_uid;
   gid_ = t.st.st_gid;
-  const std::string temp = TempPath(t.path, NewToken(0));
-  int err = Step(FileStep::CreateTemporary, t.path);
-  const int fd = err == 0 ? CreateTemp(temp, err) : -1;
+  std::string temp;
+  int fd = -1, err = 0;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = TempPath(t.path, NewToken(0));
+    err = Step(FileStep::CreateTemporary, t.path);
+    fd = err == 0 ? CreateTemp(temp, err) : -1;
+    if (err != EEXIST) break;
+  }
   if (fd < 0) return CreateFailure(temp, err);
   fd_ = fd;
   temp_ = temp;

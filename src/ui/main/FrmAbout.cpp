@@ -24,6 +24,7 @@
 #include "core/app/AppState.h"
 #include "core/app/BandTable.h"
 #include "core/lang/LanguageTable.h"
+#include "platform/SerialLink.h"
 #include "platform/SystemPorts.h"
 #include "ui/common/UiText.h"
 
@@ -157,11 +158,13 @@ QString SystemInformationText(const AppState& app, const std::string& devDir) {
              .arg(QString::fromStdString(d.path).leftJustified(14), QString::fromStdString(d.mode),
                   QString::fromStdString(d.owner), QString::fromStdString(d.group),
                   d.userInGroup ? "yes" : "no", d.readWrite ? "yes" : "no");
-    if (!d.readWrite && !d.userInGroup) missingGroups.insert(d.group);
+    // Joining is advised only for the groups meant for serial devices, never "root".
+    if (!d.readWrite && !d.userInGroup)
+      missingGroups.insert(IsSerialUserGroup(d.group) ? d.group : "dialout");
   }
   for (const std::string& g : missingGroups)
     t += QStringLiteral(
-             "  Hint: to use the devices of group %1, add the user to it "
+             "  Hint: to use serial devices, add the user to group %1 "
              "(sudo usermod -aG %1 %2) and log in again.\n")
              .arg(QString::fromStdString(g), QString::fromStdString(UserName(uid)));
   t += "\n";

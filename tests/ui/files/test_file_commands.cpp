@@ -15,6 +15,7 @@
 
 #include "core/files/Backups.h"
 #include "core/files/DataFile.h"
+#include "core/util/SafeFile.h"
 #include "support/UiWorld.h"
 #include "ui/common/UiText.h"
 #include "ui/files/BackupCommands.h"
@@ -97,10 +98,10 @@ void TestFileCommands::importShowsTheNotesAndCancelChangesNothing() {
   UiWorld w;
   frmMain& m = w.main();
   const std::string csv = w.folder() + "/in.csv";
-  QVERIFY(WriteFileAtomically(csv,
-                              "Location,Name,Frequency,Duplex,Offset\n"
-                              "5,Five,145.0070,-,0.6\n"
-                              "6,Far,446.0,,0\n"));
+  QVERIFY(WriteFileSafely(csv,
+                          "Location,Name,Frequency,Duplex,Offset\n"
+                          "5,Five,145.0070,-,0.6\n"
+                          "6,Far,446.0,,0\n"));
   const ChannelList before = w.ws.channels;
 
   QString summary;
@@ -148,8 +149,9 @@ void TestFileCommands::exportWritesEveryChannel() {
   const std::string csv = w.folder() + "/out.csv";
   w.prompts.saveNames = {csv};
   Run(m, "mnuFileExportCsv");
-  const auto text = ReadFileBytes(csv);
-  QVERIFY(text);
+  const FileRead read = ReadRegularFile(csv, kTextFileLimit);
+  QVERIFY(read.ok());
+  const std::string* text = &read.bytes;
   QVERIFY(text->starts_with("Location,Name,Frequency,Duplex,Offset,Tone,"));
   QVERIFY(text->find("\n12,") != std::string::npos);
   QVERIFY(text->find("\n203,") != std::string::npos);

@@ -17,6 +17,7 @@
 
 #include "core/files/DataFile.h"
 #include "core/image/Tones.h"
+#include "core/util/SafeFile.h"
 #include "frm_settings_helpers.h"
 #include "support/UiWorld.h"
 #include "ui/channels/DlgBulkEdit.h"
@@ -164,7 +165,7 @@ void TestEditComfort::undoAndRedoAcrossEveryKindOfChange() {
 
   // 4. A CSV import.
   const std::string csv = w.folder() + "/in.csv";
-  QVERIFY(WriteFileAtomically(csv, "Location,Name,Frequency,Duplex,Offset\n5,Five,146.0,,0\n"));
+  QVERIFY(WriteFileSafely(csv, "Location,Name,Frequency,Duplex,Offset\n5,Five,146.0,,0\n"));
   w.prompts.openNames = {csv};
   w.OnDialog([](QDialog& d) { Click(d, "CommandOK"); });
   Trigger(m, "mnuFileImportCsv");
