@@ -6,7 +6,9 @@
 #include "cli/Verb.h"
 #include "core/app/BandTable.h"
 #include "core/app/Startup.h"
+#include "core/factory/TestData.h"
 #include "core/files/DataFile.h"
+#include "core/util/SafeFile.h"
 #include "core/util/Text.h"
 #include "platform/SystemPorts.h"
 
@@ -20,15 +22,6 @@ std::string OneLine(std::string_view text) {
   }
   return out;
 }
-
-namespace {
-
-bool KnownBandCode(long code) {
-  const auto table = BandTable();
-  return std::any_of(table.begin(), table.end(), [&](const BandRow& r) { return r.code == code; });
-}
-
-}  // namespace
 
 Answer FilePrompts::Message(std::string_view text, Icon, Buttons buttons, std::string_view) {
   const std::string line = OneLine(text);
@@ -61,9 +54,10 @@ CLI::Option* AddBand(CLI::App& app, std::optional<int>& band, const std::string&
       ->type_name("CODE")
       ->check(Refuse([](const std::string& v) {
         const auto code = ParseInteger(v);
-        if (code && KnownBandCode(*code)) return std::string();
-        return "--band needs a band code of the band table (for example 3 or 48), not \"" + v +
-               "\"";
+        if (code && IsKnownBandCode(static_cast<int>(*code)) && *code == static_cast<int>(*code))
+          return std::string();
+        return "--band needs a band code of the band table (for example 3 or 48), not " +
+               QuoteForMessage(v);
       }))
       ->trigger_on_parse();
 }
@@ -81,6 +75,7 @@ bool StartFileSession(const char* verb, const std::string& home, Workspace& ws, 
   StartupOptions options;
   options.folder.home = home;
   options.folder.env = Environment::FromProcess();
+  options.writeSettings = false;  // no verb changes settings: the program folder stays as it is
   SystemPorts ports;
   const StartupResult r = Startup(ws, options, prompts, ports);
   if (!r.ok) {
@@ -103,11 +98,11 @@ bool OpenDataFile(const char* verb, Workspace& ws, const std::string& path,
 }
 
 bool SaveDataFile(const char* verb, Workspace& ws, const std::string& path,
-                  const std::string& password) {
+                  const std::string& password, const std::vector<FileContent>& extra) {
   FilePrompts prompts(verb, path);
   ws.CurrentFileName = path;
   ws.CurrentFilePassword = password;
-  return WriteDataFile(ws, prompts);
+  return WriteDataFile(ws, prompts, extra);
 }
 
 void AdoptTypeAndBand(Workspace& ws, const std::optional<std::string>& type, int bandCode) {
@@ -118,9 +113,28 @@ void AdoptTypeAndBand(Workspace& ws, const std::optional<std::string>& type, int
 }
 
 bool WriteOutputFile(const char* verb, const std::string& path, std::string_view bytes) {
-  if (WriteFileAtomically(path, bytes)) return true;
-  Fail(verb, path + ": the file cannot be written");
+  const FileStatus status = WriteFileSafely(path, bytes);
+  if (status) return true;
+  Fail(verb, DescribeFileStatus(status));
   return false;
+}
+
+std::vector<std::string> DataFileNames(const std::string& path) {
+  return {path, ChannelFilePath(path), ExistingChannelFilePath(path), TestDataPathFor(path),
+          ExistingTestDataPath(path)};
+}
+
+bool RefuseOutputOverInput(const char* verb, const std::vector<std::string>& outputs,
+                           const std::vector<std::string>& inputs) {
+  for (const auto& out : outputs) {
+    if (out.empty() || out == "-") continue;
+    for (const auto& in : inputs) {
+      if (in.empty() || !IsSameFile(out, in)) continue;
+      Fail(verb, out + ": is also an input of this command (" + in + "): nothing is written");
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace kvx::cli

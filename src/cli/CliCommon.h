@@ -48,8 +48,8 @@ CLI::Option* AddBand(CLI::App& app, std::optional<int>& band, const std::string&
 CLI::Option* AddType(CLI::App& app, std::optional<std::string>& type,
                      const std::string& description);
 
-// The start-up of the program folder into `ws`; false with a line on stderr when no program
-// folder can be used.
+// The start-up of the program folder into `ws`, writing nothing there (no verb changes
+// settings); false with a line on stderr when no program folder can be used.
 bool StartFileSession(const char* verb, const std::string& home, Workspace& ws, Prompts& prompts);
 
 // Opens `path` as Open does, with `filePassword` as the password entered. False with one line on
@@ -58,14 +58,26 @@ bool OpenDataFile(const char* verb, Workspace& ws, const std::string& path,
                   const std::optional<std::string>& filePassword);
 
 // Saves the working data as `path` with the file password `password` (with its channel file
-// and, in factory mode, its test-data file). False with one line on stderr naming the file.
+// and, in factory mode, its test-data file), and `extra` files with them, all or none. False
+// with one line on stderr naming the file and the cause.
 bool SaveDataFile(const char* verb, Workspace& ws, const std::string& path,
-                  const std::string& password = "");
+                  const std::string& password = "", const std::vector<FileContent>& extra = {});
 
 // The radio type and band a verb works for, adopted as a completed read adopts them.
 void AdoptTypeAndBand(Workspace& ws, const std::optional<std::string>& type, int bandCode);
 
-// Writes `bytes` whole to `path` (temporary file and rename); false with a line on stderr.
+// Writes `bytes` whole to `path` through the safe writer; false with a line on stderr naming the
+// file and the cause (the old file is then as it was).
 bool WriteOutputFile(const char* verb, const std::string& path, std::string_view bytes);
+
+// The names a data file is read from or saved as: the file, its channel file and its test-data
+// file (by the current and the older naming rule).
+std::vector<std::string> DataFileNames(const std::string& path);
+
+// An output that is one of the inputs (links followed) would replace what the command reads: it
+// is refused with a line on stderr, before anything is done. Empty names and "-" (standard
+// output) are skipped.
+bool RefuseOutputOverInput(const char* verb, const std::vector<std::string>& outputs,
+                           const std::vector<std::string>& inputs);
 
 }  // namespace kvx::cli

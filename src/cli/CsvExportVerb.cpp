@@ -19,6 +19,7 @@ struct Options {
 int Run(const Options& o) {
   auto ws = std::make_unique<Workspace>();
   FilePrompts prompts("csv-export", o.file);
+  if (!RefuseOutputOverInput("csv-export", {o.out}, DataFileNames(o.file))) return kExitFailure;
   if (!StartFileSession("csv-export", o.home, *ws, prompts)) return kExitFailure;
   if (!OpenDataFile("csv-export", *ws, o.file, o.filePassword)) return kExitFailure;
   const std::string csv = ExportChannelCsv(ws->channels, ws->app);

@@ -6,7 +6,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Verb.h"
 #include "core/files/ChannelCsv.h"
-#include "core/files/DataFile.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx::cli {
 namespace {
@@ -24,10 +24,13 @@ struct Options {
 int Run(const Options& o) {
   auto ws = std::make_unique<Workspace>();
   FilePrompts prompts("csv-import", o.file);
+  // OUT.dat may be FILE.dat (it is updated), never the CSV file.
+  if (!RefuseOutputOverInput("csv-import", DataFileNames(o.out), {o.csvPath})) return kExitFailure;
   if (!StartFileSession("csv-import", o.home, *ws, prompts)) return kExitFailure;
   if (!OpenDataFile("csv-import", *ws, o.file, o.filePassword)) return kExitFailure;
-  const auto csv = ReadFileBytes(o.csvPath);
-  if (!csv) return Fail("csv-import", o.csvPath + ": the file cannot be read");
+  const FileRead file = ReadRegularFile(o.csvPath, kTextFileLimit);
+  if (!file.ok()) return Fail("csv-import", DescribeFileStatus(file.status));
+  const std::string* csv = &file.bytes;
 
   CsvImportOptions options;
   options.replace = o.replace;

@@ -4,8 +4,8 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Verb.h"
-#include "core/files/DataFile.h"
 #include "core/image/PackAll.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx::cli {
 namespace {
@@ -21,8 +21,11 @@ struct Options {
 };
 
 int Run(const Options& o) {
-  const auto bytes = ReadFileBytes(o.image);
-  if (!bytes) return Fail("decode", o.image + ": the file cannot be read");
+  // The data file may replace BASE.dat (that is what --base is for), never the image.
+  if (!RefuseOutputOverInput("decode", DataFileNames(o.out), {o.image})) return kExitFailure;
+  const FileRead file = ReadRegularFile(o.image, kImageSize);
+  if (!file.ok()) return Fail("decode", DescribeFileStatus(file.status));
+  const std::string* bytes = &file.bytes;
   if (bytes->size() != kImageSize) {
     return Fail("decode", o.image + ": not a radio image (" + std::to_string(bytes->size()) +
                               " bytes, 16384 expected)");

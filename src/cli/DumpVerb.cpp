@@ -5,6 +5,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Verb.h"
+#include "core/util/SafeFile.h"
 #include "core/files/DataFile.h"
 #include "plan/PlanJson.h"
 
@@ -27,8 +28,9 @@ int Print(const std::string& text) {
 // What the one file holds, its companions unread: the channels of a channel file (every whole
 // record as it stands), or the settings of a main file.
 int DumpSingleFile(const Options& o) {
-  const auto bytes = ReadFileBytes(o.file);
-  if (!bytes) return Fail("dump", o.file + ": file error.");
+  const FileRead read = ReadRegularFile(o.file, kTextFileLimit);
+  if (!read.ok()) return Fail("dump", "file error. " + DescribeFileStatus(read.status));
+  const std::string* bytes = &read.bytes;
   PlanContent content;
   if (o.file.ends_with(".fre")) {
     std::vector<ChannelRecord> channels(bytes->size() / ChannelRecord::kFileSize);

@@ -17,6 +17,7 @@ struct Options {
 int Run(const Options& o) {
   auto ws = std::make_unique<Workspace>();
   FilePrompts prompts("encode", o.file);
+  if (!RefuseOutputOverInput("encode", {o.out}, DataFileNames(o.file))) return kExitFailure;
   if (!StartFileSession("encode", o.home, *ws, prompts)) return kExitFailure;
   if (!OpenDataFile("encode", *ws, o.file, o.filePassword)) return kExitFailure;
 

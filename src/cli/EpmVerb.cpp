@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/CliCommon.h"
 #include "cli/LinkRunner.h"
 #include "cli/Verb.h"
 #include "core/factory/AutoTest.h"
@@ -43,6 +44,7 @@ int Run(const Options& o) {
   if (!ParseAreas(o.areas, flags))
     return UsageError(kVerb, "--areas takes box numbers 0 to 11 separated by commas");
 
+  if (!RefuseOutputOverInput("epm", {out}, DataFileNames(file))) return kExitFailure;
   auto ws = std::make_unique<Workspace>();
   CliPrompts prompts("epm", file, 0);
   if (!StartSession("epm", o.home, *ws, prompts)) return kExitFailure;

@@ -12,6 +12,7 @@
 #include "cli/CliCommon.h"
 #include "cli/LinkRunner.h"
 #include "cli/Verb.h"
+#include "core/util/SafeFile.h"
 #include "core/files/DataFile.h"
 #include "core/fleet/FleetJob.h"
 #include "core/fleet/UnitsTable.h"
@@ -109,11 +110,12 @@ std::string RecordLine(const FleetRecord& r) {
 // The units table, checked against the plan; false after printing every problem.
 bool LoadUnits(const Options& o, const Workspace& plan, std::vector<Unit>& units) {
   if (o.units.empty()) return true;
-  const auto bytes = ReadFileBytes(o.units);
-  if (!bytes) {
-    Fail(kVerb, o.units + ": the file cannot be read");
+  const FileRead read = ReadRegularFile(o.units, kUnitsFileLimit + 1, Oversize::ReadPrefix);
+  if (!read.ok()) {
+    Fail(kVerb, DescribeFileStatus(read.status));
     return false;
   }
+  const std::string* bytes = &read.bytes;
   if (bytes->size() > kUnitsFileLimit) {
     Fail(kVerb, o.units + ": too large for a units table");
     return false;

@@ -5,14 +5,11 @@
 
 #include <QEventLoop>
 #include <cstdio>
-#include <fstream>
 
 #include "cli/CliCommon.h"
 #include "cli/Verb.h"
-#include "core/app/Startup.h"
 #include "core/util/Text.h"
 #include "platform/SerialLink.h"
-#include "platform/SystemPorts.h"
 
 namespace kvx::cli {
 
@@ -139,16 +136,7 @@ std::optional<std::string> CliPrompts::ProgramPassword(std::string_view) {
 }
 
 bool StartSession(const char* verb, const std::string& home, Workspace& ws, Prompts& prompts) {
-  StartupOptions options;
-  options.folder.home = home;
-  options.folder.env = Environment::FromProcess();
-  SystemPorts ports;
-  const StartupResult r = Startup(ws, options, prompts, ports);
-  if (!r.ok) {
-    Fail(verb, r.error.empty() ? "no program folder can be used" : r.error);
-    return false;
-  }
-  return true;
+  return StartFileSession(verb, home, ws, prompts);
 }
 
 LinkResult RunTransfer(Workspace& ws, CliPrompts& prompts, CommMode mode, const LinkArgs& args,
@@ -166,6 +154,12 @@ LinkResult RunTransfer(Workspace& ws, CliPrompts& prompts, CommMode mode, const 
   options.progressClosed = [&] { bar.Close(); };
 
   SerialLink link(ws, prompts, options);
+  // A log that cannot even be started stops the link before it begins.
+  if (!link.logStatus()) {
+    Fail(prompts.VerbName().c_str(), DescribeFileStatus(link.logStatus()));
+    gBar = nullptr;
+    return LinkResult::Failed;
+  }
   QEventLoop loop;
   QObject::connect(&link, &SerialLink::finished, &loop, &QEventLoop::quit);
 
@@ -180,19 +174,15 @@ LinkResult RunTransfer(Workspace& ws, CliPrompts& prompts, CommMode mode, const 
   gBar = nullptr;
   if (identity && link.machine().HaveIdentity()) *identity = link.machine().Identity();
   if (readImage && link.result() == LinkResult::Succeeded) *readImage = link.machine().ReadImage();
+  // The transfer stands as it ended; a log lost to a full disk is told.
+  if (const FileStatus logged = link.FinishLog(); !logged)
+    Fail(prompts.VerbName().c_str(), DescribeFileStatus(logged));
   return link.result();
 }
 
 bool WriteBinaryFile(const char* verb, const std::string& path, ConstBytes bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    Fail(verb, path + ": cannot be written");
-    return false;
-  }
-  return true;
+  return WriteOutputFile(
+      verb, path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace kvx::cli

@@ -46,6 +46,7 @@ class CliPrompts : public NoDialogPrompts {
   std::optional<std::string> ProgramPassword(std::string_view current) override;
 
   void SetSubject(std::string subject) { subject_ = std::move(subject); }
+  const std::string& VerbName() const { return verb_; }
   // Messages shown so far (for the exit line).
   const std::vector<std::string>& Shown() const { return shown_; }
 
@@ -82,7 +83,7 @@ bool StartSession(const char* verb, const std::string& home, Workspace& ws, Prom
 LinkResult RunTransfer(Workspace& ws, CliPrompts& prompts, CommMode mode, const LinkArgs& args,
                        RadioIdentity* identity = nullptr, RadioImage* readImage = nullptr);
 
-// Writes `bytes` to `path`; false with the reason on stderr.
+// Writes `bytes` to `path` through the safe writer; false with the file and the cause on stderr.
 bool WriteBinaryFile(const char* verb, const std::string& path, ConstBytes bytes);
 
 }  // namespace kvx::cli

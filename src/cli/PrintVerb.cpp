@@ -1,11 +1,9 @@
 // kvx50-cli print: the print-out of a data file as a PDF file, as the print command prints it.
 #ifdef KVX50_HAVE_PRINT
 
-#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -54,6 +52,7 @@ int Run(const Options& o) {
   }
 
   const std::string& file = o.file;
+  if (!RefuseOutputOverInput("print", {pdf}, DataFileNames(file))) return kExitFailure;
   auto ws = std::make_unique<Workspace>();
   FilePrompts prompts("print", file);
   if (!StartFileSession("print", o.home, *ws, prompts)) return kExitFailure;
@@ -63,26 +62,20 @@ int Run(const Options& o) {
   }
   if (!OpenDataFile("print", *ws, file, o.filePassword)) return kExitFailure;
 
-  // Written beside the target and renamed over it once complete.
-  const QString target = QString::fromStdString(pdf);
-  const QString partial = target + ".part";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(partial);
-  printer.setPageLayout(QPageLayout(QPageSize(pageSize), QPageLayout::Portrait,
-                                    QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-  printer.setCreator(QStringLiteral("kvx50"));
-  printer.setDocName(Q(ws->CurrentFileName));
-  if (!PrintSections(printer, *ws, items)) {
-    QFile::remove(partial);
-    return Fail("print", pdf + ": cannot write the print-out");
-  }
-  QFile::remove(target);
-  if (!QFile::rename(partial, target)) {
-    QFile::remove(partial);
-    return Fail("print", pdf + ": cannot write the print-out");
-  }
-  return kExitOk;
+  // Made in memory, then put in place by the safe writer: the old PDF stays until the new one
+  // is whole on the disk.
+  constexpr int kPdfResolution = 1200;
+  QByteArray document;
+  if (!PrintToPdf(*ws, items,
+                  QPageLayout(QPageSize(pageSize), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                              QPageLayout::Millimeter),
+                  kPdfResolution, Q(ws->CurrentFileName), document))
+    return Fail("print", pdf + ": the print-out cannot be made");
+  return WriteOutputFile(
+             "print", pdf,
+             std::string_view(document.constData(), static_cast<size_t>(document.size())))
+             ? kExitOk
+             : kExitFailure;
 }
 
 VerbRun Declare(CLI::App& app) {

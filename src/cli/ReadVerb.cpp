@@ -16,6 +16,10 @@ struct Options {
 };
 
 int Run(const Options& o) {
+  // The image is written with the data file, all or nothing; one name for both would lose one.
+  if (!RefuseOutputOverInput("read", {o.imageOut, o.link.serialLog}, DataFileNames(o.out)) ||
+      !RefuseOutputOverInput("read", {o.link.serialLog}, {o.imageOut}))
+    return kExitFailure;
   auto ws = std::make_unique<Workspace>();
   CliPrompts prompts("read", o.link.port, o.link.retry);
   if (!StartSession("read", o.link.home, *ws, prompts)) return kExitFailure;
@@ -25,8 +29,13 @@ int Run(const Options& o) {
     return kExitFailure;
   if (const auto backup = BackupAfterRead(*ws, *raw); !backup.ok) Fail("read", BackupNote(backup));
 
-  if (!o.imageOut.empty() && !WriteBinaryFile("read", o.imageOut, raw->Span())) return kExitFailure;
-  if (!SaveDataFile("read", *ws, o.out)) return kExitFailure;
+  std::vector<FileContent> image;
+  if (!o.imageOut.empty()) {
+    const auto bytes = raw->Span();
+    image.push_back(
+        {o.imageOut, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  }
+  if (!SaveDataFile("read", *ws, o.out, "", image)) return kExitFailure;
   return kExitOk;
 }
 

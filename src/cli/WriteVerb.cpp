@@ -44,6 +44,9 @@ bool CheckBeforeWrite(const Workspace& ws, const Options& o) {
 }
 
 int Run(const Options& o) {
+  if (!RefuseOutputOverInput("write", {o.imageOut, o.link.serialLog}, DataFileNames(o.file)) ||
+      !RefuseOutputOverInput("write", {o.link.serialLog}, {o.imageOut}))
+    return kExitFailure;
   auto ws = std::make_unique<Workspace>();
   CliPrompts prompts("write", o.link.port, o.link.retry);
   if (!StartSession("write", o.link.home, *ws, prompts)) return kExitFailure;

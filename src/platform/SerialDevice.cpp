@@ -19,18 +19,30 @@ std::string PortDevicePath(const std::string& port) {
   return "/dev/" + port;
 }
 
+bool IsSerialUserGroup(std::string_view group) {
+  return group == "dialout" || group == "uucp" || group == "plugdev" || group == "tty";
+}
+
 std::string PortOpenFailureText(const std::string& portPath, QSerialPort::SerialPortError error,
                                 const QString& errorString) {
   std::string text = portPath + ": " + errorString.toStdString();
   if (error == QSerialPort::PermissionError) {
-    std::string group = "dialout";
+    // Only a group a user is meant to join for serial ports is named as the device's: a device
+    // owned by root (or any other group) is no reason to join that group.
+    std::string owner;
     struct stat st {};
     if (::stat(portPath.c_str(), &st) == 0) {
-      if (const struct group* g = ::getgrgid(st.st_gid)) group = g->gr_name;
+      if (const struct group* g = ::getgrgid(st.st_gid)) owner = g->gr_name;
     }
-    text += "\nYour user must be in the group \"" + group +
-            "\" that owns the device (usually \"dialout\"): sudo usermod -aG " + group +
-            " $USER, then log in again.";
+    if (IsSerialUserGroup(owner)) {
+      text += "\nYour user must be in the group \"" + owner +
+              "\" that owns the device: sudo usermod -aG " + owner + " $USER, then log in again.";
+    } else {
+      text +=
+          "\nYour user may not use the device. Serial devices are usually given to the group "
+          "\"dialout\": sudo usermod -aG dialout $USER, then log in again (or ask for access to "
+          "this device).";
+    }
   }
   return text;
 }
@@ -69,13 +81,16 @@ SerialDevice::~SerialDevice() {
   if (port_.isOpen()) port_.close();
   replyClockNotifier_.reset();
   if (replyClock_ >= 0) ::close(replyClock_);
+  FinishLog();
 }
 
-bool SerialDevice::LogTo(const std::string& path) {
-  log_.setFileName(QString::fromStdString(path));
-  if (log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return true;
-  std::fprintf(stderr, "cannot write the serial log %s\n", path.c_str());
-  return false;
+FileStatus SerialDevice::LogTo(const std::string& path) {
+  return log_.Open(path);
+}
+
+FileStatus SerialDevice::FinishLog() {
+  if (!log_.IsOpen()) return {};
+  return log_.Commit();
 }
 
 void SerialDevice::SetReplyClock(const std::string& fifo) {
@@ -122,7 +137,7 @@ bool SerialDevice::Open(const std::string& port, std::string& reason) {
   }
   const std::string path = PortDevicePath(port);
   if (!OpenForLink(port_, path, reason)) return false;
-  if (log_.isOpen()) Log("OPEN", QByteArray::fromStdString(path));
+  if (log_.IsOpen()) Log("OPEN", QByteArray::fromStdString(path));
   return true;
 }
 
@@ -130,7 +145,7 @@ void SerialDevice::Close() {
   StopReplyTimer();
   if (port_.isOpen()) {
     port_.close();
-    if (log_.isOpen()) Log("CLOSE", {});
+    if (log_.IsOpen()) Log("CLOSE", {});
   }
   rx_.clear();
   threshold_ = 0;
@@ -147,7 +162,7 @@ void SerialDevice::Send(const Frame& bytes, size_t threshold) {
   threshold_ = static_cast<qsizetype>(threshold);
   const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
                         static_cast<qsizetype>(bytes.size()));
-  if (log_.isOpen()) Log("TX", data);
+  if (log_.IsOpen()) Log("TX", data);
   port_.write(data);
 }
 
@@ -177,7 +192,7 @@ void SerialDevice::ExpireSoon() {
   QTimer::singleShot(0, this, [this, frame] {
     if (armedFrame_ != frame) return;
     armedFrame_ = answeredFrame_ = -1;
-    if (log_.isOpen()) Log("TIMEOUT", QByteArray::number(static_cast<qlonglong>(frame)));
+    if (log_.IsOpen()) Log("TIMEOUT", QByteArray::number(static_cast<qlonglong>(frame)));
     Expire();
   });
 }
@@ -214,7 +229,7 @@ void SerialDevice::ExpireIfAnswered() {
     if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) return;
   }
   const long frame = std::exchange(answeredFrame_, -1);
-  if (log_.isOpen()) Log("TIMEOUT", QByteArray::number(static_cast<qlonglong>(frame)));
+  if (log_.IsOpen()) Log("TIMEOUT", QByteArray::number(static_cast<qlonglong>(frame)));
   armedFrame_ = -1;
   Expire();
 }
@@ -222,7 +237,7 @@ void SerialDevice::ExpireIfAnswered() {
 void SerialDevice::OnReadyRead() {
   const QByteArray chunk = port_.readAll();
   if (chunk.isEmpty()) return;
-  if (log_.isOpen()) Log("RX", chunk);
+  if (log_.IsOpen()) Log("RX", chunk);
   rx_.append(chunk);
   if (threshold_ > 0 && rx_.size() >= threshold_) {
     // The whole buffer goes on and the buffer is empty again, as a read of everything
@@ -236,7 +251,7 @@ void SerialDevice::OnReadyRead() {
 
 void SerialDevice::OnError(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError) return;
-  if (log_.isOpen()) Log("ERROR", port_.errorString().toUtf8());
+  if (log_.IsOpen()) Log("ERROR", port_.errorString().toUtf8());
   // A vanished device (adapter pulled) would keep reporting: close it and let the reply
   // time-out lead to the recovery question.
   if (error == QSerialPort::ResourceError && port_.isOpen()) {
@@ -256,8 +271,7 @@ void SerialDevice::Log(const char* direction, const QByteArray& bytes) {
     line += " " + bytes;
   }
   line += "\n";
-  log_.write(line);
-  log_.flush();
+  log_.Append(std::string_view(line.constData(), static_cast<size_t>(line.size())));
 }
 
 }  // namespace kvx

@@ -14,7 +14,6 @@
 // busy machine then cannot turn a reply into a time-out, nor the other way round.
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QObject>
 #include <QSerialPort>
 #include <QSocketNotifier>
@@ -22,8 +21,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/link/Protocol.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx {
 
@@ -33,8 +34,11 @@ class SerialDevice : public QObject {
   explicit SerialDevice(QObject* parent = nullptr);
   ~SerialDevice() override;
 
-  // Logs every byte to `path` from now on; false (with a line on stderr) when it cannot.
-  bool LogTo(const std::string& path);
+  // Logs every byte to `path` from now on, through the safe writer: the log is put in place by
+  // FinishLog (or when the device goes). The status says why it cannot be started.
+  FileStatus LogTo(const std::string& path);
+  // Puts the log in place; the failure names the file and the cause. Again, it does nothing.
+  FileStatus FinishLog();
   // The reply timer runs on the simulated radio's clock at `fifo` (empty: the environment
   // variable KVX50_REPLY_CLOCK, else wall time). A path that is not a FIFO leaves wall time,
   // with a line on stderr.
@@ -71,7 +75,7 @@ class SerialDevice : public QObject {
   QTimer timer_;
   QByteArray rx_;
   qsizetype threshold_ = 0;
-  QFile log_;
+  StagedFile log_;
   QElapsedTimer clock_;
   // The simulated radio's reply clock, when one is used.
   int replyClock_ = -1;
@@ -82,10 +86,14 @@ class SerialDevice : public QObject {
   long answeredFrame_ = -1;  // its answer is complete, but bytes of it may still be unread
 };
 
-// Why a port cannot be opened, for the line after message 2002; a permission error names the
-// group that owns the device (usually "dialout").
+// Why a port cannot be opened, for the line after message 2002. A permission error tells how to
+// get access: joining the group that owns the device when it is one a user joins for serial
+// ports (dialout, uucp, plugdev, tty), else "dialout" as the usual one.
 std::string PortOpenFailureText(const std::string& portPath, QSerialPort::SerialPortError error,
                                 const QString& errorString);
+
+// The groups a user joins to use serial devices: only these are ever suggested to join.
+bool IsSerialUserGroup(std::string_view group);
 
 // Opens `path` with the link's serial settings (9600 8N1, raw, no flow control) and empties
 // both buffers; `reason` says why not.

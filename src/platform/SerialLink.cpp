@@ -55,7 +55,7 @@ SerialLink::SerialLink(Workspace& ws, Prompts& prompts, LinkOptions options, QOb
       driver_(std::make_unique<Driver>(*this, *machine_, prompts)) {
   device_.reached = [this](ConstBytes buffer) { driver_->BufferReached(buffer); };
   device_.expired = [this] { driver_->TimerExpired(); };
-  if (!options_.serialLogPath.empty()) device_.LogTo(options_.serialLogPath);
+  if (!options_.serialLogPath.empty()) logStatus_ = device_.LogTo(options_.serialLogPath);
   if (!options_.replyClockPath.empty()) device_.SetReplyClock(options_.replyClockPath);
 }
 

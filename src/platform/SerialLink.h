@@ -23,7 +23,9 @@ namespace kvx {
 struct LinkOptions {
   // Store the password dialog's entry in the setup file (false: for this run only).
   bool persistPassword = true;
-  // When not empty: every byte sent and received, with time stamps, for support.
+  // When not empty: every byte sent and received, with time stamps, for support. The log is
+  // written through the safe writer and put in place when the link object ends (FinishLog). The log is
+  // written through the safe writer and put in place when the link object ends (FinishLog).
   std::string serialLogPath;
   // When not empty: the FIFO of a simulated radio's reply clock (SerialDevice::SetReplyClock).
   // Empty: the environment variable KVX50_REPLY_CLOCK, else the real 300 ms timer.
@@ -49,6 +51,16 @@ class SerialLink : public QObject {
   bool running() const { return machine_->Running(); }
   LinkResult result() const { return machine_->Result(); }
   const LinkMachine& machine() const { return *machine_; }
+  // Why the serial log could not be started (ok when there is none or it was started).
+  const FileStatus& logStatus() const { return logStatus_; }
+  // Puts the serial log in place; the failure names the file and the cause. Called again (or
+  // by the destructor) it does nothing.
+  FileStatus FinishLog() { return device_.FinishLog(); }
+  // Why the serial log could not be started (ok when there is none or it was started).
+  const FileStatus& logStatus() const { return logStatus_; }
+  // Puts the serial log in place; the failure names the file and the cause. Called again (or
+  // by the destructor) it does nothing.
+  FileStatus FinishLog();
 
  public slots:
   // Gives up the link in progress: it ends as failed, with its message.
@@ -71,6 +83,7 @@ class SerialLink : public QObject {
   std::unique_ptr<LinkMachine> machine_;
   std::unique_ptr<Driver> driver_;
   SerialDevice device_;
+  FileStatus logStatus_;
 };
 
 // Runs one whole link on a local event loop and returns when it has ended. `started` (may be

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/files/FileMessages.h"
 #include "core/files/Workspace.h"
 #include "core/util/Prompts.h"
 #include "print/PrintItems.h"
@@ -126,6 +127,22 @@ void FrmPrintList::PrintSelected() {
   QPrintDialog dialog(&printer_, this);
   dialog.setObjectName("PrintDialog");
   if (RunModal(printDialogRunner, dialog) != QDialog::Accepted) return;
+  // Printing to a PDF file goes through the safe writer: Qt would write the file in place.
+  if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+    QByteArray pdf;
+    if (!PrintToPdf(ws_, printItems_, printer_.pageLayout(), printer_.resolution(),
+                    Q(ws_.CurrentFileName), pdf))
+      return;
+    const FileStatus status =
+        WriteFileSafely(U8(printer_.outputFileName()),
+                        std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+    if (!status) {
+      prompts_.Message(FileErrorText(ws_.lang, status), Icon::Critical, Buttons::Ok);
+      return;
+    }
+    PrintDone = true;
+    return;
+  }
   PrintDone = PrintSections(printer_, ws_, printItems_);
 }
 

@@ -1,12 +1,15 @@
 #include "print/PrintOut.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTableWidget>
 #include <algorithm>
 #include <memory>
@@ -453,7 +456,7 @@ void BookSection(SectionContext& s) {
 
 }  // namespace
 
-bool PrintSections(QPrinter& printer, const Workspace& ws, const std::vector<int>& items,
+bool PrintSections(QPagedPaintDevice& printer, const Workspace& ws, const std::vector<int>& items,
                    const PrintHeaderInfo& header) {
   const std::set<int> chosen(items.begin(), items.end());
   // The windows work on a copy: printing never changes the working data.
@@ -499,6 +502,19 @@ bool PrintSections(QPrinter& printer, const Workspace& ws, const std::vector<int
   }
   const bool ended = painter.end();
   return page.Ok() && ended;
+}
+
+bool PrintToPdf(const Workspace& ws, const std::vector<int>& items, const QPageLayout& layout,
+                int resolution, const QString& title, QByteArray& pdf,
+                const PrintHeaderInfo& header) {
+  QBuffer buffer(&pdf);
+  if (!buffer.open(QIODevice::WriteOnly)) return false;
+  QPdfWriter writer(&buffer);
+  writer.setResolution(resolution);
+  writer.setPageLayout(layout);
+  writer.setCreator(QStringLiteral("kvx50"));
+  writer.setTitle(title);
+  return PrintSections(writer, ws, items, header) && !pdf.isEmpty();
 }
 
 }  // namespace kvx

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QStringList>
@@ -43,7 +44,8 @@ QFont PrintFont(double points, bool bold) {
   return font;
 }
 
-PrintPage::PrintPage(QPainter& painter, QPrinter& printer, const Workspace& ws, QString dateTime)
+PrintPage::PrintPage(QPainter& painter, QPagedPaintDevice& printer, const Workspace& ws,
+                     QString dateTime)
     : painter_(painter),
       printer_(printer),
       ws_(ws),
@@ -97,7 +99,7 @@ void PrintPage::NewLine(double lines) {
 }
 
 void PrintPage::Rule(double x1, double x2) {
-  const QPen pen(Qt::gray, std::max(1.0, printer_.resolution() / 144.0));
+  const QPen pen(Qt::gray, std::max(1.0, printer_.logicalDpiY() / 144.0));
   painter_.save();
   painter_.setPen(pen);
   painter_.drawLine(QPointF(x1 * w_, y_), QPointF(x2 * w_, y_));

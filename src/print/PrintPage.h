@@ -6,7 +6,7 @@
 #include <QString>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace kvx {
 
@@ -18,7 +18,7 @@ QFont PrintFont(double points, bool bold = false);
 
 class PrintPage {
  public:
-  PrintPage(QPainter& painter, QPrinter& printer, const Workspace& ws, QString dateTime);
+  PrintPage(QPainter& painter, QPagedPaintDevice& printer, const Workspace& ws, QString dateTime);
 
   double W() const { return w_; }
   double H() const { return h_; }
@@ -63,7 +63,7 @@ class PrintPage {
 
  private:
   QPainter& painter_;
-  QPrinter& printer_;
+  QPagedPaintDevice& printer_;
   const Workspace& ws_;
   QString dateTime_;
   bool chinese_ = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 
 #include "core/app/BandTable.h"
 #include "core/app/FactoryMode.h"
@@ -9,6 +12,7 @@
 #include "core/app/Startup.h"
 #include "core/files/Workspace.h"
 #include "core/lang/LanguageTable.h"
+#include "core/util/SafeFile.h"
 #include "core/util/Text.h"
 #include "support/ScriptedPrompts.h"
 #include "test_app_tempdir.h"
@@ -42,11 +46,12 @@ struct Run {
 };
 
 std::unique_ptr<Run> Start(const TempFolder& dir, std::vector<PortInfo> ports,
-                           const std::string& lang = "en_US.UTF-8") {
+                           const std::string& lang = "en_US.UTF-8", bool writeSettings = true) {
   auto run = std::make_unique<Run>();
   ListedPorts enumerator(std::move(ports));
   StartupOptions options;
   options.programFolder = dir.Path();
+  options.writeSettings = writeSettings;
   Environment env;
   env.vars = {{"LANG", lang}};
   options.localeEnv = &env;
@@ -81,7 +86,8 @@ TEST(Startup, FirstAndSecondStart) {
   EXPECT_DOUBLE_EQ(app.RxLow, 136);
   EXPECT_DOUBLE_EQ(app.TxHigh, 174);
 
-  // Setup keys; the old port number 3 (ttyS2) is not listed, so the first port replaces it.
+  // Setup keys; the old port number 3 (ttyS2) is not listed, so the first port is used for
+  // this run, while the stored one stays for when that device is there again.
   EXPECT_TRUE(app.IsFirstRun);
   EXPECT_EQ(app.Handshaking, 1);
   EXPECT_EQ(app.StopBit, 2);
@@ -90,7 +96,7 @@ TEST(Startup, FirstAndSecondStart) {
   EXPECT_EQ(app.PortReplacedAtStart, "ttyS2");  // the window says so and keeps offering it
   EXPECT_EQ(app.ProgramPassWord, "1234");
   EXPECT_EQ(dir.Read("language/mysetup.ini"),
-            "[language]\r\nIsFirstRun=0\r\nSkin=blue\r\ncomPort=ttyUSB0\r\nHandshaking=1\r\n"
+            "[language]\r\nIsFirstRun=0\r\nSkin=blue\r\ncomPort=3\r\nHandshaking=1\r\n"
             "StopBit=2\r\nFactoryFres=x\r\nProgramPassWord= 1234 \r\n");
 
   // A missing Setting.ini reads as zeros and is written as 8 bytes.
@@ -104,12 +110,12 @@ TEST(Startup, FirstAndSecondStart) {
   EXPECT_FALSE(IsModified(run->ws));
   EXPECT_TRUE(run->prompts.shown.empty());
 
-  // The second start reads IsFirstRun as false and keeps the now listed port.
+  // The second start reads IsFirstRun as false and finds the stored port listed now.
   dir.Write("Setting.ini", std::string("\x01\x00\x00\x00\x02\x00\x00\x00", 8));
-  auto second = Start(dir, {{"ttyS0", ""}, {"ttyUSB0", "USB"}});
+  auto second = Start(dir, {{"ttyS0", ""}, {"ttyS2", ""}});
   ASSERT_TRUE(second->result.ok);
   EXPECT_FALSE(second->ws.app.IsFirstRun);
-  EXPECT_EQ(second->ws.app.ComPort, "ttyUSB0");
+  EXPECT_EQ(second->ws.app.ComPort, "ttyS2");
   EXPECT_EQ(second->ws.app.PortReplacedAtStart, "");
   EXPECT_TRUE(second->result.featureFlagsRead);
   EXPECT_EQ(second->ws.app.Features, (FeatureFlags{1, 0, 2, 0}));
@@ -135,9 +141,9 @@ TEST(Startup, LanguageFollowsLocaleOnlyInFactoryMode) {
     EXPECT_EQ(run->ws.app.LanguageIndex, c.index) << c.lang << " " << c.factory;
     EXPECT_EQ(run->ws.lang.LanguageIndex(), c.index);
     EXPECT_EQ(run->ws.lang.BuiltIn().FileError, c.index == 2 ? "文件错误。" : "file error.");
-    // No port listed and none stored: none, written back as such.
+    // No port listed and none stored: none, and nothing written.
     EXPECT_EQ(run->ws.app.ComPort, "");
-    EXPECT_EQ(ReadSetupValue(run->ws.app, "comPort"), "");
+    EXPECT_EQ(dir.Read("language/mysetup.ini"), "[language]\n");
   }
 }
 
@@ -158,6 +164,62 @@ TEST(Startup, EmptyProgramFolderAndUnusableFolder) {
   auto result = Startup(ws, options, prompts, none);
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
+}
+
+// What a command-line verb starts with: nothing in the program folder changes (not even a
+// stored port that is unplugged now, or a missing Setting.ini), whatever the first-run key says.
+TEST(Startup, ARunThatChangesNoSettingsWritesNothing) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  const std::string setup = "[language]\nIsFirstRun=1\ncomPort=/dev/ttyUSB7\n";
+  MakeProgramFolder(dir, setup);
+  const auto before = fs::last_write_time(dir / "language/mysetup.ini");
+  auto run = Start(dir, {{"ttyS0", ""}}, "en_US.UTF-8", false);
+  ASSERT_TRUE(run->result.ok);
+  EXPECT_EQ(run->ws.app.ComPort, "ttyS0");  // this run's port
+  EXPECT_EQ(dir.Read("language/mysetup.ini"), setup);
+  EXPECT_EQ(fs::last_write_time(dir / "language/mysetup.ini"), before);
+  EXPECT_FALSE(fs::exists(dir / "Setting.ini"));
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+    names.push_back(e.path().lexically_relative(dir.Path()).string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"language", "language/chinese.ini",
+                                             "language/english.ini", "language/mysetup.ini"}));
+}
+
+// Setup, language, feature-flag and factory-marker files that are FIFOs, devices or too large
+// neither hang the start nor run it out of memory: each is told and read as missing.
+TEST(Startup, OddSettingFilesAreToldAndReadAsMissing) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  MakeProgramFolder(dir, "[language]\n");
+  fs::remove(dir / "language/mysetup.ini");
+  ASSERT_EQ(::mkfifo((dir / "language/mysetup.ini").c_str(), 0644), 0);
+  fs::remove(dir / "language/english.ini");
+  fs::create_symlink("/dev/zero", dir / "language/english.ini");
+  fs::create_symlink("/dev/zero", dir / "Setting.ini");
+  ASSERT_EQ(::mkfifo((dir / "TestData.ini").c_str(), 0644), 0);
+  auto run = Start(dir, {}, "en_US.UTF-8", false);
+  ASSERT_TRUE(run->result.ok);
+  EXPECT_FALSE(run->ws.app.FactoryMode);
+  EXPECT_EQ(run->ws.app.Features, FeatureFlags{});
+  EXPECT_EQ(run->ws.lang.GetLangText(101), "");
+  ASSERT_EQ(run->prompts.shown.size(), 4u);
+  EXPECT_TRUE(run->prompts.Saw("mysetup.ini: is not a regular file (a FIFO)"));
+  EXPECT_TRUE(run->prompts.Saw("english.ini: is not a regular file (a device)"));
+  EXPECT_TRUE(run->prompts.Saw("Setting.ini: is not a regular file (a device)"));
+  EXPECT_TRUE(run->prompts.Saw("TestData.ini: is not a regular file (a FIFO)"));
+
+  // A language file past the limit: refused by its size, not read.
+  fs::remove(dir / "language/english.ini");
+  {
+    std::ofstream(dir / "language/english.ini");
+    fs::resize_file(dir / "language/english.ini", kTextFileLimit + 1);
+  }
+  auto big = Start(dir, {}, "en_US.UTF-8", false);
+  EXPECT_TRUE(big->prompts.Saw("english.ini: is too large: 16777217 bytes, at most 16777216"));
+  EXPECT_EQ(big->ws.lang.GetLangText(101), "");
 }
 
 TEST(Startup, NumbersIgnoreACommaLocale) {

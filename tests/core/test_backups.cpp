@@ -43,9 +43,9 @@ TEST_F(BackupsTest, AReadKeepsTheRawImageAndDataThatOpenLoads) {
   const std::string name = fs::path(r.stem).filename().string();
   EXPECT_EQ(name.substr(10), "_" + name.substr(11, 6) + "_KV-520_read");
   EXPECT_EQ(fs::path(r.stem).parent_path().string(), Folder());
-  const auto image = ReadFileBytes(r.stem + ".img");
-  ASSERT_TRUE(image);
-  EXPECT_EQ(*image, std::string(reinterpret_cast<const char*>(raw->bytes.data()), kImageSize));
+  const FileRead image = ReadRegularFile(r.stem + ".img", kImageSize);
+  ASSERT_TRUE(image.ok());
+  EXPECT_EQ(image.bytes, std::string(reinterpret_cast<const char*>(raw->bytes.data()), kImageSize));
 
   auto loaded = std::make_unique<Workspace>();
   test::PrepareWorkspace(*loaded, folder_.Path());
@@ -62,7 +62,7 @@ TEST_F(BackupsTest, AWriteKeepsTheImageItWillSendOrTheDataAloneWhenTheyCannotBeE
   ASSERT_TRUE(r.ok) << r.error;
   // The encoded channel 7 (145 MHz, step code 5, power 1, CTCSS 12, "CH7") in its record at
   // 0x2000 + 6 * 32, worked out by hand from the record layout.
-  const std::string image = ReadFileBytes(r.stem + ".img").value_or("");
+  const std::string image = test::FileBytes(r.stem + ".img");
   ASSERT_EQ(image.size(), kImageSize);
   const std::string record = image.substr(0x20C0, 32);
   EXPECT_EQ(record.substr(0, 4), std::string("\x01\x45\x00\x00", 4));
@@ -110,6 +110,23 @@ TEST_F(BackupsTest, TwoBackupsInOneSecondGetNamesOfTheirOwn) {
   ASSERT_TRUE(first.ok && second.ok);
   EXPECT_NE(first.stem, second.stem);
   EXPECT_EQ(ListBackups(Folder()).size(), 2u);
+}
+
+// The data of a protected file stay protected in its backups: Open asks for the same password.
+TEST_F(BackupsTest, ABackupOfAProtectedFileKeepsItsPassword) {
+  ws_->CurrentFilePassword = "12AB";
+  const BackupResult r = BackupBeforeWrite(*ws_, At(0));
+  ASSERT_TRUE(r.ok) << r.error;
+  auto loaded = std::make_unique<Workspace>();
+  test::PrepareWorkspace(*loaded, folder_.Path());
+  test::ScriptedPrompts wrong;
+  wrong.filePasswords = {std::nullopt};
+  EXPECT_FALSE(ReadDataFile(*loaded, wrong, r.stem + ".dat"));
+  ASSERT_EQ(wrong.passwordCaptions.size(), 1u);
+  test::ScriptedPrompts right;
+  right.filePasswords = {"12AB"};
+  EXPECT_TRUE(ReadDataFile(*loaded, right, r.stem + ".dat"));
+  EXPECT_NE(loaded->channels.Find(7), nullptr);
 }
 
 TEST_F(BackupsTest, AFolderThatCannotBeMadeIsReportedNotHidden) {

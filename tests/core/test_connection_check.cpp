@@ -49,9 +49,9 @@ std::vector<std::string> Fixes(const ConnectionReport& r) {
   std::vector<std::string> fixes;
   for (const auto& d : r.devices)
     for (const auto& f : d.findings)
-      if (f.kind == Finding::Kind::Problem) fixes.push_back(f.fix);
+      if (f.kind == ConnectionFinding::Kind::Problem) fixes.push_back(f.fix);
   for (const auto& f : r.system)
-    if (f.kind == Finding::Kind::Problem) fixes.push_back(f.fix);
+    if (f.kind == ConnectionFinding::Kind::Problem) fixes.push_back(f.fix);
   return fixes;
 }
 

@@ -240,16 +240,16 @@ TEST(ChannelCsv, ReportsRefusedAndCorrectedRowsByLineAndKeepsTheRest) {
   for (const auto& n : r->notes) notes.push_back(FormatCsvNote(n));
   const std::vector<std::string> expected = {
       "line 3: corrected: receive frequency 145.00700 snapped to 145.00500",
-      "line 5: refused: receive frequency 446.00000 is outside the band (136.00000 - 174.00000 "
+      "line 5: refused: Frequency \"446.000000\" is outside the band (136.00000 - 174.00000 "
       "MHz)",
       "line 6: refused: transmit frequency 174.50000 is outside the band (136.00000 - 174.00000 "
       "MHz)",
       "line 7: refused: Location \"205\" is not a channel number from 1 to 204",
-      "line 8: refused: Location 1 is already on line 2",
-      "line 9: refused: Frequency \"abc\" is not a number",
-      "line 10: corrected: rToneFreq 88.4 Hz replaced by 88.5 Hz",
+      "line 8: refused: Location \"1\" is already on line 2",
+      "line 9: refused: Frequency \"abc\" is not a frequency from 0 to 9999.99999 MHz",
+      "line 10: corrected: rToneFreq \"88.4\" Hz replaced by 88.5 Hz",
       "line 11: refused: DtcsCode \"089\" is not a DCS code (octal 000 - 777)",
-      "line 12: corrected: TStep 7.5 kHz is not offered in this band: 12.5K used",
+      "line 12: corrected: TStep \"7.5\" kHz is not offered in this band: 12.5K used",
       "line 13: refused: a value does not fit the radio's channel memory",
       "line 14: corrected: Power \"x\" read as High",
       "line 16: corrected: Name cut to \"Toolong\"",
@@ -262,6 +262,105 @@ TEST(ChannelCsv, ReportsRefusedAndCorrectedRowsByLineAndKeepsTheRest) {
   EXPECT_EQ(r->channels.Find(2)->Name.Clean(), "Tw\no");
   EXPECT_EQ(r->channels.Find(2)->RxFreq.Clean(), "014500500");
   for (int refused : {3, 4, 5, 7, 9}) EXPECT_FALSE(r->channels.ChannelExists(refused)) << refused;
+}
+
+// Every number is checked into its range as typed, before any arithmetic: nothing wraps, nothing
+// is cut silently, and the refusal shows the value as it stands in the file.
+TEST(ChannelCsv, NumbersAtTheirLimitsAreTakenOrRefusedAsTyped) {
+  const AppState app = Band3();
+  struct Case {
+    const char* row;     // Frequency,Duplex,Offset
+    const char* note;    // "" when taken without a note
+    const char* offset;  // the channel's offset when taken
+  };
+  const Case cases[] = {
+      {"145.0,,9999.99999", "", "999999999"},
+      {"145.0,,0", "", "000000000"},
+      {"145.0,,10000", "refused: Offset \"10000\" is not a frequency from 0 to 9999.99999 MHz",
+       nullptr},
+      {"145.0,,99999", "refused: Offset \"99999\" is not a frequency from 0 to 9999.99999 MHz",
+       nullptr},
+      {"145.0,+,1e20", "refused: Offset \"1e20\" is not a frequency from 0 to 9999.99999 MHz",
+       nullptr},
+      {"145.0,-,-0.6", "refused: Offset \"-0.6\" is not a frequency from 0 to 9999.99999 MHz",
+       nullptr},
+      {"1e308,,0", "refused: Frequency \"1e308\" is not a frequency from 0 to 9999.99999 MHz",
+       nullptr},
+      {"1e400,,0", "refused: Frequency \"1e400\" is not a frequency from 0 to 9999.99999 MHz",
+       nullptr},
+      {"9999.99999,,0",
+       "refused: Frequency \"9999.99999\" is outside the band (136.00000 - 174.00000 MHz)",
+       nullptr},
+      {"145.0,split,1e308", "refused: Offset \"1e308\" is not a frequency from 0 to 9999.99999 MHz",
+       nullptr},
+      {"145.0,-,9999.99999",
+       "refused: transmit frequency -9854.99999 is outside the band (136.00000 - 174.00000 MHz)",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string csv = std::string("Location,Frequency,Duplex,Offset\n7,") + c.row + "\n";
+    auto start = std::make_unique<ChannelList>();
+    NewDefaultChannels(*start, app);
+    const auto r = std::make_unique<CsvImportResult>(ImportChannelCsv(csv, *start, app));
+    ASSERT_TRUE(r->ok) << r->error;
+    const std::string note = c.note;
+    if (!note.empty()) {
+      ASSERT_EQ(r->notes.size(), 1u);
+      EXPECT_EQ(FormatCsvNote(r->notes[0]), "line 2: " + note);
+    } else {
+      EXPECT_TRUE(r->notes.empty());
+    }
+    const ChannelRecord* channel = r->channels.Find(7);
+    EXPECT_EQ(channel != nullptr, c.offset != nullptr);
+    if (channel && c.offset) {
+      EXPECT_EQ(channel->Offset.Clean(), c.offset);
+    }
+  }
+}
+
+// A field echoed in a note is quoted, its control characters shown, and cut: an embedded NUL or
+// a 20 MB field never reaches the user raw.
+TEST(ChannelCsv, NotesQuoteAndCutWhatTheyEcho) {
+  const AppState app = Band3();
+  const std::string huge(20 << 20, 'Q');
+  const std::string csv =
+      "Location,Frequency,Power\n" + std::string("1,a\0b,\n", 7) + "2,145.0," + huge + "\n";
+  auto start = std::make_unique<ChannelList>();
+  NewDefaultChannels(*start, app);
+  const auto r = std::make_unique<CsvImportResult>(ImportChannelCsv(csv, *start, app));
+  ASSERT_TRUE(r->ok);
+  ASSERT_EQ(r->notes.size(), 2u);
+  EXPECT_EQ(r->notes[0].text, "Frequency \"a\\x00b\" is not a frequency from 0 to 9999.99999 MHz");
+  EXPECT_EQ(r->notes[1].text, "Power \"" + std::string(40, 'Q') + "...\" read as High");
+}
+
+// Names a spreadsheet would run as formulas are exported with an apostrophe in front, which the
+// import takes away again; a name starting with the apostrophe itself survives both ways.
+TEST(ChannelCsv, FormulaNamesAreGuardedOnExportAndRestoredOnImport) {
+  const AppState app = Band3();
+  auto list = std::make_unique<ChannelList>();
+  const char* names[] = {"=1+1", "+CALL", "-x", "@SUM", "'quote", "''", "a=b", "'"};
+  int number = 1;
+  for (const char* name : names) {
+    ChannelRecord c = EmptyChannel(number++);
+    c.InUse = 1;
+    c.RxFreq = "014500000";
+    c.Name = name;
+    list->AppendChannel(c);
+  }
+  const std::string csv = ExportChannelCsv(*list, app);
+  const auto records = ParseCsv(csv);
+  std::vector<std::string> exported;
+  for (size_t i = 1; i < records.size(); ++i) exported.push_back(records[i].fields[1]);
+  EXPECT_EQ(exported, (std::vector<std::string>{"'=1+1", "'+CALL", "'-x", "'@SUM", "''quote", "'''",
+                                                "a=b", "''"}));
+
+  auto start = std::make_unique<ChannelList>();
+  const auto r = std::make_unique<CsvImportResult>(ImportChannelCsv(csv, *start, app));
+  ASSERT_TRUE(r->ok);
+  EXPECT_TRUE(r->notes.empty());
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(r->channels.Find(n)->Name.Clean(), names[n - 1]);
 }
 
 TEST(ChannelCsv, ReplaceRemovesTheChannelsTheFileLeavesOutButNeverCallOrVfo) {

@@ -214,5 +214,10 @@ TEST_F(AutoTestExport, EncoderFailureStillExportsAndUnwritableFileShowsItsMessag
   r = RunAutoTestExport(*ws, folder / "missing-dir/x.EPM", &prompts);
   EXPECT_TRUE(r.packOk);
   EXPECT_FALSE(r.written);
-  EXPECT_EQ(prompts.shown.back().text, kEpmFileError);
+  // The message in the language of the run, with the file and the cause.
+  EXPECT_EQ(prompts.shown.back().text, std::string(kEpmFileErrorEnglish) + "\r\n" +
+                                           (folder / "missing-dir") + ": does not exist");
+  ws->lang.SetLanguageIndex(kLanguageChinese);
+  r = RunAutoTestExport(*ws, folder / "missing-dir/x.EPM", &prompts);
+  EXPECT_TRUE(prompts.shown.back().text.starts_with(kEpmFileError));
 }

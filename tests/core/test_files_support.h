@@ -1,15 +1,18 @@
 #pragma once
 // Helpers for the data-file tests: a scratch folder and a workspace whose program folder is it.
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/files/DataFile.h"
 #include "core/files/Workspace.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx::test {
 
@@ -56,8 +59,36 @@ inline ChannelRecord MemoryChannel(int number, std::string_view rx = "014500000"
   return c;
 }
 
+// How many steps of the file layer `work` makes (creating, writing, syncing, renaming).
+inline int CountFileSteps(const std::function<void()>& work) {
+  int steps = 0;
+  SetFileStepHook([&](FileStep, const std::string&) {
+    ++steps;
+    return 0;
+  });
+  work();
+  SetFileStepHook({});
+  return steps;
+}
+
+// Runs `work` in a child process that dies (as a kill would leave it: no clean-up) just before
+// step `killAt` of the file layer, and waits for it.
+inline void RunKilledAtStep(int killAt, const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int step = 0;
+    SetFileStepHook([&](FileStep, const std::string&) {
+      if (step++ == killAt) ::_exit(0);
+      return 0;
+    });
+    work();
+    ::_exit(0);
+  }
+  if (child > 0) ::waitpid(child, nullptr, 0);
+}
+
 inline std::string FileBytes(const std::string& path) {
-  return ReadFileBytes(path).value_or("");
+  return ReadRegularFile(path, kTextFileLimit).bytes;
 }
 
 // Puts `bytes` in place without the writer under test.

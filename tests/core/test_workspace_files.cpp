@@ -1,10 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "core/app/BandTable.h"
 #include "core/files/DataFile.h"
@@ -135,8 +141,8 @@ TEST_F(WorkspaceFiles, BlocklessFileIsReadFromOffsetZero) {
   std::string fre;
   ByteWriter wf(fre);
   for (const auto& c : ws.channels.Used()) c.Write(wf);
-  ASSERT_TRUE(WriteFileAtomically(folder / "b.dat", bytes));
-  ASSERT_TRUE(WriteFileAtomically(folder / "b.fre", fre));
+  ASSERT_TRUE(WriteFileSafely(folder / "b.dat", bytes));
+  ASSERT_TRUE(WriteFileSafely(folder / "b.fre", fre));
 
   Workspace other;
   test::PrepareWorkspace(other, folder.Path());
@@ -148,27 +154,105 @@ TEST_F(WorkspaceFiles, BlocklessFileIsReadFromOffsetZero) {
   EXPECT_EQ(other.channels.ChannelCount, 4);
 }
 
-TEST_F(WorkspaceFiles, UnreadableMainFileShowsFileErrorAndChangesNothing) {
+TEST_F(WorkspaceFiles, UnreadableMainFileShowsFileErrorWithTheCauseAndChangesNothing) {
+  namespace fs = std::filesystem;
   Edit(ws);
   ASSERT_TRUE(SaveAsFile(ws, folder / "good.dat"));
   ws.settings.Alert.AlarmTime = 99;  // modified, unsaved
   const SettingsRecord working = ws.settings;
   const SavedCopy saved = ws.saved;
-  std::filesystem::create_directory(folder / "dir.dat");
-  ASSERT_TRUE(WriteFileAtomically(folder / "short.dat", std::string(100, 'x')));
-  ASSERT_TRUE(WriteFileAtomically(folder / "shortblock.dat",
-                                  test::FileBytes(folder / "good.dat").substr(0, 9120)));
+  const std::string good = test::FileBytes(folder / "good.dat");
+  fs::create_directory(folder / "dir.dat");
+  ::mkfifo((folder / "fifo.dat").c_str(), 0644);
+  fs::create_symlink("/dev/zero", folder / "zero.dat");
+  ASSERT_TRUE(WriteFileSafely(folder / "short.dat", std::string(100, 'x')));
+  ASSERT_TRUE(WriteFileSafely(folder / "shortblock.dat", good.substr(0, 9120)));
+  ASSERT_TRUE(WriteFileSafely(folder / "long.dat", good + "x"));
+  // A data file of the right size whose band code no radio has: some other file.
+  std::string foreign = good;
+  foreign[16] = 0x7F;
+  ASSERT_TRUE(WriteFileSafely(folder / "foreign.dat", foreign));
+  {
+    const int fd = ::open((folder / "huge.dat").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::ftruncate(fd, 1ll << 30), 0);  // sparse: refused by its size, never read
+    ::close(fd);
+  }
 
-  for (const char* name : {"missing.dat", "dir.dat", "short.dat", "shortblock.dat"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    const char* name;
+    const char* cause;
+  } cases[] = {
+      {"missing.dat", "does not exist"},
+      {"dir.dat", "is not a regular file (a folder)"},
+      {"fifo.dat", "is not a regular file (a FIFO)"},
+      {"zero.dat", "is not a regular file (a device)"},
+      {"short.dat", "is too short: 100 bytes, 9117 needed"},
+      {"shortblock.dat", "is too short: 9120 bytes, 9133 needed"},
+      {"long.dat", "is too large: 9134 bytes, at most 9133"},
+      {"huge.dat", "is too large: 1073741824 bytes, at most 9133"},
+      {"foreign.dat", "is not a file of this kind"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ScriptedPrompts p;
-    EXPECT_FALSE(ReadDataFile(ws, p, folder / name));
+    EXPECT_FALSE(ReadDataFile(ws, p, folder / c.name));
     ASSERT_EQ(p.shown.size(), 1u);
-    EXPECT_EQ(p.shown[0].text, ws.lang.BuiltIn().FileError);
+    // The system's text, then the file and the cause.
+    EXPECT_EQ(p.shown[0].text, std::string(ws.lang.BuiltIn().FileError) + "\r\n" +
+                                   (folder / c.name) + ": " + c.cause);
     EXPECT_EQ(ws.settings, working);
     EXPECT_EQ(ws.saved.settings, saved.settings);
     EXPECT_EQ(ws.CurrentFileName, folder / "good.dat");
     EXPECT_TRUE(IsModified(ws));
+  }
+}
+
+TEST_F(WorkspaceFiles, OddChannelFileIsReadAsFarAsItGoesWithoutHanging) {
+  namespace fs = std::filesystem;
+  Edit(ws);
+  ASSERT_TRUE(SaveAsFile(ws, folder / "odd.dat"));
+  const std::string fre = test::FileBytes(folder / "odd.fre");
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int channels;      // read back
+    const char* note;  // in the message, or "" for none
+  };
+  const Case cases[] = {
+      {"FIFO",
+       [&] {
+         fs::remove(folder / "odd.fre");
+         ::mkfifo((folder / "odd.fre").c_str(), 0644);
+       },
+       2, "is not a regular file (a FIFO)"},
+      {"/dev/zero",
+       [&] {
+         fs::remove(folder / "odd.fre");
+         fs::create_symlink("/dev/zero", folder / "odd.fre");
+       },
+       2, "is not a regular file (a device)"},
+      // Longer than its count: only the records counted are read.
+      {"longer",
+       [&] {
+         fs::remove(folder / "odd.fre");
+         ASSERT_TRUE(WriteFileSafely(folder / "odd.fre", fre + std::string(1 << 20, 'x')));
+       },
+       4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    Workspace other;
+    test::PrepareWorkspace(other, folder.Path());
+    ScriptedPrompts p;
+    ASSERT_TRUE(ReadDataFile(other, p, folder / "odd.dat"));
+    EXPECT_EQ(other.channels.ChannelCount, c.channels);
+    if (*c.note) {
+      EXPECT_TRUE(p.Saw(c.note));
+      EXPECT_TRUE(p.Saw("channels could not be read"));
+    } else {
+      EXPECT_TRUE(p.shown.empty());
+    }
   }
 }
 
@@ -215,133 +299,180 @@ TEST_F(WorkspaceFiles, FailedSaveAsKeepsTheFileNameAndUntitled) {
   EXPECT_TRUE(ws.Untitled);
 }
 
-// The temporary files a save left in `folder`.
-std::vector<std::string> TempFilesIn(const std::string& folder) {
-  std::vector<std::string> found;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().filename().string().ends_with(".tmp")) found.push_back(e.path().string());
-  return found;
+bool SameChannels(const ChannelList& a, const ChannelList& b) {
+  return a.Count() == b.Count() && std::equal(a.Used().begin(), a.Used().end(), b.Used().begin());
 }
 
-// A save of two files is killed before each of its steps in turn (the child process saves; the
-// fault ends it there): up to the first rename the previous pair is untouched; after it each
-// file is still whole, the old or the new one. Without the fault the new pair is in place.
-TEST_F(WorkspaceFiles, KilledSaveLeavesAWholeOldOrNewFile) {
-  Edit(ws);
-  ASSERT_TRUE(SaveAsFile(ws, folder / "kill.dat"));
-  const std::string oldMain = test::FileBytes(folder / "kill.dat");
-  const std::string oldFre = test::FileBytes(folder / "kill.fre");
-  Workspace next = ws;
-  next.channels.AppendChannel(MemoryChannel(99));
-  next.settings.Dtmf.OwnId = "987";
-  ASSERT_TRUE(SaveAsFile(next, folder / "new.dat"));
-  const std::string newMain = test::FileBytes(folder / "new.dat");
-  const std::string newFre = test::FileBytes(folder / "new.fre");
-  ASSERT_NE(oldMain, newMain);
-  ASSERT_NE(oldFre, newFre);
-  next.CurrentFileName = folder / "kill.dat";
+// Two versions of the data saved under one name; a child saves the second over the first and
+// is killed (by the file layer's hook, no timing) before each step of the save in turn. Open
+// then finds the whole old pair, the whole new pair, or a save it reports and repairs: it opens
+// the new data whole, and a save makes the files whole again.
+TEST_F(WorkspaceFiles, SaveKilledAtEveryStepLeavesAPairOpenTakesWhole) {
+  for (bool factory : {false, true}) {
+    SCOPED_TRACE(factory ? "factory mode" : "ordinary");
+    const std::string name = folder / (factory ? "kill-f.dat" : "kill.dat");
+    auto wsA = std::make_unique<Workspace>();
+    test::PrepareWorkspace(*wsA, folder.Path());
+    wsA->app.FactoryMode = factory;
+    Edit(*wsA);
+    auto wsB = std::make_unique<Workspace>(*wsA);
+    wsB->channels.AppendChannel(MemoryChannel(99));
+    wsB->settings.Dtmf.OwnId = "987";
+    wsB->testValues[5] = 77;
+    ASSERT_TRUE(SaveAsFile(*wsB, name));
+    const std::string mainB = test::FileBytes(name);
+    auto saveA = [&] { ASSERT_TRUE(SaveAsFile(*std::make_unique<Workspace>(*wsA), name)); };
 
-  const int steps = SaveStepCount(2);
-  ASSERT_EQ(steps, 6);
-  for (int step = 1; step <= steps + 1; ++step) {
-    SCOPED_TRACE("killed before step " + std::to_string(step));
-    test::WriteFileBytes(folder / "kill.dat", oldMain);
-    test::WriteFileBytes(folder / "kill.fre", oldFre);
-    for (const auto& t : TempFilesIn(folder.Path())) std::filesystem::remove(t);
+    saveA();
+    const int steps = test::CountFileSteps(
+        [&] { ASSERT_TRUE(SaveAsFile(*std::make_unique<Workspace>(*wsB), name)); });
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      SetSaveFault(SaveFault{SaveFault::Action::Kill, step, "kill.dat"});
+    int reported = 0;
+    for (int killAt = 0; killAt <= steps; ++killAt) {
+      SCOPED_TRACE("killed before step " + std::to_string(killAt));
+      saveA();
+      test::RunKilledAtStep(killAt, [&] {
+        ScriptedPrompts p;
+        p.answers = {Answer::Ok};
+        Save(*wsB, p);
+      });
+
+      auto opened = std::make_unique<Workspace>();
+      test::PrepareWorkspace(*opened, folder.Path());
+      opened->app.FactoryMode = factory;
       ScriptedPrompts p;
-      p.answers = {Answer::Ok};
-      ::_exit(Save(next, p) ? 0 : 1);
+      ASSERT_TRUE(ReadDataFile(*opened, p, name));
+      const bool isA = !IsModified(*opened) && SameChannels(opened->channels, wsA->channels) &&
+                       opened->testValues == (factory ? wsA->testValues : opened->testValues);
+      const bool isB = SameChannels(opened->channels, wsB->channels) &&
+                       opened->settings.Dtmf.OwnId.Clean() == "987" &&
+                       (!factory || opened->testValues == wsB->testValues);
+      EXPECT_TRUE(isA || isB);
+      if (p.Saw("do not belong together")) {
+        ++reported;
+        EXPECT_TRUE(isB);
+        EXPECT_TRUE(IsModified(*opened));  // not on the disk as a pair yet
+        ScriptedPrompts q;
+        q.answers = {Answer::Ok};
+        ASSERT_TRUE(Save(*opened, q));
+        EXPECT_EQ(test::FileBytes(name), mainB);
+      } else {
+        EXPECT_TRUE(p.shown.empty());
+      }
+      // Whatever was left beside the files, a save removes it.
+      saveA();
+      for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(e.path().filename().string().front(), 'k') << e.path();
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const std::string main = test::FileBytes(folder / "kill.dat");
-    const std::string fre = test::FileBytes(folder / "kill.fre");
-    if (step > steps) {
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(WEXITSTATUS(status), 0);
-      EXPECT_EQ(main, newMain);
-      EXPECT_EQ(fre, newFre);
-      EXPECT_TRUE(TempFilesIn(folder.Path()).empty());
-      continue;
-    }
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    // Steps 1-4 make the temporary files; a kill leaves the one it interrupted behind.
-    EXPECT_EQ(TempFilesIn(folder.Path()).size(), size_t(step <= 4 ? step / 2 : 6 - step + 1));
-    if (step <= 5) {
-      EXPECT_EQ(main, oldMain);
-      EXPECT_EQ(fre, oldFre);
-    } else {
-      EXPECT_EQ(main, newMain);  // renamed first
-      EXPECT_TRUE(fre == oldFre || fre == newFre);
-    }
+    // The kills between the renames (one per companion) are the saves Open reports.
+    EXPECT_EQ(reported, factory ? 2 : 1);
   }
 }
 
-// A save whose step fails, at every step before the files are renamed: the save reports the
-// file error, the old files stay as they were, no temporary file is left, and the data stay
-// modified.
-TEST_F(WorkspaceFiles, SaveFailingAtAnyStepBeforeTheRenamesChangesNoFile) {
+// Two programs save one name at once. The first stops between its renames until the second has
+// saved (or, as the lock makes it, has waited long enough); then it goes on. Without the lock the
+// second's whole save would land between the first's renames: one's data file, the other's
+// channel file, both saves successful.
+TEST_F(WorkspaceFiles, TwoProgramsSavingOneNameLeaveOneWholePair) {
   Edit(ws);
-  ASSERT_TRUE(SaveAsFile(ws, folder / "step.dat"));
-  const std::string oldMain = test::FileBytes(folder / "step.dat");
-  const std::string oldFre = test::FileBytes(folder / "step.fre");
-  ws.channels.AppendChannel(MemoryChannel(60));
-  for (int step = 1; step <= 2 * 2 + 1; ++step) {
-    SCOPED_TRACE("step " + std::to_string(step));
-    SetSaveFault(SaveFault{SaveFault::Action::Fail, step, "step.dat"});
+  auto wsB = std::make_unique<Workspace>(ws);
+  for (int n = 20; n < 60; ++n) wsB->channels.AppendChannel(MemoryChannel(n));
+  ASSERT_TRUE(SaveAsFile(ws, folder / "both.dat"));
+  const std::string mainA = test::FileBytes(folder / "both.dat");
+  const std::string freA = test::FileBytes(folder / "both.fre");
+  ASSERT_TRUE(SaveAsFile(*wsB, folder / "both.dat"));
+  const std::string mainB = test::FileBytes(folder / "both.dat");
+  const std::string freB = test::FileBytes(folder / "both.fre");
+  ASSERT_TRUE(SaveAsFile(ws, folder / "both.dat"));
+
+  int paused[2], done[2];
+  ASSERT_EQ(::pipe(paused), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  auto waitFor = [](int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) == 1) {
+      char c;
+      return ::read(fd, &c, 1) == 1;
+    }
+    return false;
+  };
+  auto saveIn = [&](Workspace& w, std::function<void()> hookAtMainRename) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    SetFileStepHook([&](FileStep step, const std::string& target) {
+      if (step == FileStep::Rename && target.ends_with(".dat")) hookAtMainRename();
+      return 0;
+    });
     ScriptedPrompts p;
     p.answers = {Answer::Ok};
-    EXPECT_FALSE(Save(ws, p));
-    SetSaveFault(std::nullopt);
-    EXPECT_TRUE(p.Saw(ws.lang.BuiltIn().FileError));
-    EXPECT_TRUE(IsModified(ws));
-    EXPECT_EQ(test::FileBytes(folder / "step.dat"), oldMain);
-    EXPECT_EQ(test::FileBytes(folder / "step.fre"), oldFre);
-    EXPECT_TRUE(TempFilesIn(folder.Path()).empty());
-  }
-  // A fault for another file's save leaves this one alone.
-  SetSaveFault(SaveFault{SaveFault::Action::Fail, 1, "other.dat"});
-  ScriptedPrompts p;
-  p.answers = {Answer::Ok};
-  EXPECT_TRUE(Save(ws, p));
-  SetSaveFault(std::nullopt);
-  EXPECT_FALSE(IsModified(ws));
-  EXPECT_NE(test::FileBytes(folder / "step.fre"), oldFre);
+    ::_exit(Save(w, p) ? 0 : 1);
+  };
+  const pid_t first = saveIn(*wsB, [&] {
+    [[maybe_unused]] ssize_t n = ::write(paused[1], "p", 1);
+    waitFor(done[0], 500);  // the other save, if it can run now
+  });
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(waitFor(paused[0], 30000));
+  const pid_t second = saveIn(ws, [] {});
+  ASSERT_GE(second, 0);
+  int status = 0;
+  ::waitpid(second, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  [[maybe_unused]] ssize_t n = ::write(done[1], "d", 1);
+  ::waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {paused[0], paused[1], done[0], done[1]}) ::close(fd);
+
+  const std::string main = test::FileBytes(folder / "both.dat");
+  const std::string fre = test::FileBytes(folder / "both.fre");
+  EXPECT_TRUE((main == mainA && fre == freA) || (main == mainB && fre == freB))
+      << "one program's data file with the other's channel file";
 }
 
-TEST(SaveFault, ParsedFromItsText) {
-  using A = SaveFault::Action;
+// The companions of a name are that name with its extension replaced (or added), in its own
+// folder; files paired by the older rule (the last characters replaced) are still read.
+TEST_F(WorkspaceFiles, CompanionNamesStayInTheFolderAndOlderPairsAreStillRead) {
+  namespace fs = std::filesystem;
   const struct {
-    const char* text;
-    bool ok;
-    A action;
-    int step;
-    const char* name;
-  } cases[] = {
-      {"kill:5:keep.dat", true, A::Kill, 5, "keep.dat"},
-      {"fail:12", true, A::Fail, 12, ""},
-      {"kill:0", false, A::Kill, 0, ""},
-      {"stop:3", false, A::Kill, 0, ""},
-      {"kill:", false, A::Kill, 0, ""},
-      {"kill:3x", false, A::Kill, 0, ""},
-      {"kill:3:", false, A::Kill, 0, ""},
-      {"kill:3:a/b.dat", false, A::Kill, 0, ""},
-      {"", false, A::Kill, 0, ""},
+    const char* main;
+    const char* channels;
+    const char* testData;
+  } names[] = {
+      {"abc.dat", "abc.fre", "abc.ted"},
+      {"out/sub/ab", "out/sub/ab.fre", "out/sub/ab.ted"},
+      {"out/sub/c", "out/sub/c.fre", "out/sub/c.ted"},
+      {"x.data", "x.fre", "x.ted"},
+      {"a.b/c", "a.b/c.fre", "a.b/c.ted"},
+      {"d/.hidden", "d/.hidden.fre", "d/.hidden.ted"},
+      {"x.DAT", "x.fre", "x.ted"},
   };
-  for (const auto& c : cases) {
-    const auto f = ParseSaveFault(c.text);
-    ASSERT_EQ(f.has_value(), c.ok) << c.text;
-    if (!f) continue;
-    EXPECT_EQ(f->action, c.action) << c.text;
-    EXPECT_EQ(f->step, c.step) << c.text;
-    EXPECT_EQ(f->fileName, c.name) << c.text;
+  for (const auto& n : names) {
+    EXPECT_EQ(ChannelFilePath(n.main), n.channels);
+    EXPECT_EQ(TestDataPathFor(n.main), n.testData);
   }
+
+  // A save in factory mode as out/sub/c writes its three files there and nothing beside "sub".
+  ws.app.FactoryMode = true;
+  Edit(ws);
+  fs::create_directories(folder / "out/sub");
+  ASSERT_TRUE(SaveAsFile(ws, folder / "out/sub/c"));
+  std::vector<std::string> made;
+  for (const auto& e : fs::recursive_directory_iterator(folder / "out"))
+    made.push_back(e.path().lexically_relative(folder.Path()).string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made,
+            (std::vector<std::string>{"out/sub", "out/sub/c", "out/sub/c.fre", "out/sub/c.ted"}));
+
+  // x.data with the channel and test-data files of the older rule: x.dfre and x.ted.
+  fs::copy_file(folder / "out/sub/c", folder / "x.data");
+  fs::copy_file(folder / "out/sub/c.fre", folder / "x.dfre");
+  Workspace other;
+  other.app.FactoryMode = true;
+  test::PrepareWorkspace(other, folder.Path());
+  ScriptedPrompts p;
+  ASSERT_TRUE(ReadDataFile(other, p, folder / "x.data"));
+  EXPECT_TRUE(p.shown.empty());
+  EXPECT_EQ(other.channels.ChannelCount, ws.channels.ChannelCount);
 }
 
 TEST_F(WorkspaceFiles, SaveKeepsPermissionsAndRefusesClashingNames) {
@@ -357,6 +488,7 @@ TEST_F(WorkspaceFiles, SaveKeepsPermissionsAndRefusesClashingNames) {
   p.saveNames.push_back(folder / "m.fre");
   EXPECT_FALSE(SaveAs(ws, p));
   EXPECT_TRUE(p.Saw(ws.lang.BuiltIn().FileError));
+  EXPECT_TRUE(p.Saw("is also another file of this command"));
   EXPECT_EQ(test::FileBytes(folder / "m.fre").size(), 2 * ChannelRecord::kFileSize);
 }
 
@@ -527,8 +659,8 @@ class DefaultData : public ::testing::Test {
     ByteWriter wd(dat), wf(fre);
     w.settings.Write(wd);
     for (const auto& c : w.channels.Used()) c.Write(wf);
-    ASSERT_TRUE(WriteFileAtomically(folder / ("Init/" + name + ".dat"), dat));
-    ASSERT_TRUE(WriteFileAtomically(folder / ("Init/" + name + ".fre"), fre));
+    ASSERT_TRUE(WriteFileSafely(folder / ("Init/" + name + ".dat"), dat));
+    ASSERT_TRUE(WriteFileSafely(folder / ("Init/" + name + ".fre"), fre));
   }
   ScratchFolder folder;
 };

@@ -6,10 +6,10 @@
 
 #include "FuzzSupport.h"
 #include "core/files/BookFile.h"
-#include "core/files/DataFile.h"
 #include "core/image/Book.h"
 #include "core/image/CodecContext.h"
 #include "core/image/RadioImage.h"
+#include "core/util/SafeFile.h"
 
 using namespace kvx;
 using namespace kvx::fuzz;
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Writing it over a longer file keeps the bytes after the book.
   FUZZ_CHECK(WriteBookFile(path, book));
-  const auto written = ReadFileBytes(path);
-  FUZZ_CHECK(written && *written == input);
+  const FileRead written = ReadRegularFile(path, kBookFileLimit);
+  FUZZ_CHECK(written.ok() && written.bytes == input);
 
   // Sorting renumbers the entries 0-127 and loses none.
   BookEntries sorted = book;

@@ -102,6 +102,9 @@ def made_files(build, work):
         run([cli, "--home", home, "read", "--port", device, "-o", out, "--image-out", image])
         files["read"] = out
         files["image-read"] = image
+        csv = os.path.join(work, "read.csv")
+        run([cli, "--home", home, "csv-export", out, "-o", csv])
+        files["csv-read"] = csv
     finally:
         sim.terminate()
         sim.wait()
@@ -237,6 +240,33 @@ def main():
         link("write-password", [1, 4, 0, 0, 1, 9, 1, 7, 0, 0, 0, 0, 8, 2])
         link("wrong-model-killed", [1, 0, 0x14, 0, 0])
         link("cancel-and-restart", [0, 0, 0, 0, 0, 9, 1, 7, 0, 0, 10, 11, 1, 9, 0])
+        # CSV: our own export, a file of another programmer, and the numbers and texts at their
+        # limits (a formula name, an embedded NUL, 1e308, an offset past nine digits).
+        write_seed("fuzz_csv", "export-read", read(files["csv-read"]))
+        write_seed("fuzz_csv", "generic",
+                   b"Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                   b"DtcsPolarity,Mode,TStep,Skip,Power\r\n"
+                   b"1,CALL1,146.520000,,0.000000,Tone,88.5,88.5,023,NN,FM,5.00,,High\r\n"
+                   b"2,RPT,145.290000,-,0.600000,TSQL,100.0,100.0,023,NN,NFM,12.50,S,Low\r\n"
+                   b"3,DCS,144.000000,+,0.600000,DTCS,88.5,88.5,D754,RN,FM,6.25,,2W\r\n"
+                   b"4,\"Q,\"\"x\"\"\",150.000000,split,151.000000,Cross,88.5,91.5,023,NN,FM,5,,M\r\n")
+        write_seed("fuzz_csv", "limits",
+                   b"Location,Name,Frequency,Duplex,Offset,CrossMode,Tone,rToneFreq,cToneFreq\n"
+                   b"5,'=1+1,145.0,,99999,,,,\n"
+                   b"6,@SUM,1e308,+,1e20,,,,\n"
+                   b"7,-x,145.000,,9999.99999,Tone->DTCS,Cross,67.0,\n"
+                   b"8,a\x00b,145.5,off,,,,,\n"
+                   b"204,VFO,146.0,split,1e400,,,,\n"
+                   b"9,+,-145,,,,,,\n")
+
+        # Images: as read and as encoded; byte 0 picks the band.
+        image_read = bytearray(read(files["image-read"]))
+        image_read[0] = 3  # the row of band code 3
+        write_seed("fuzz_decode", "read-band3", bytes(image_read))
+        image_read[0] = 29  # the 29th row of the band table: a band of another model
+        write_seed("fuzz_decode", "read-other-band", bytes(image_read))
+        write_seed("fuzz_decode", "encoded-new3", b"\x03" + read(files["image-new3"])[1:])
+        write_seed("fuzz_decode", "erased", b"")
     print("corpus written to", CORPUS)
 
 

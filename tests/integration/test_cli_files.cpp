@@ -11,6 +11,7 @@
 #include "SimProcess.h"
 #include "core/files/DataFile.h"
 #include "core/files/Workspace.h"
+#include "core/util/SafeFile.h"
 #include "support/ScriptedPrompts.h"
 
 namespace kvx {
@@ -109,7 +110,7 @@ TEST_F(CliFiles, NewDumpEncodeDecodeRoundTrip) {
 
   r = Cli({"encode", Path("a.dat"), "-o", Path("a.bin")});
   ASSERT_EQ(r.exit, 0) << r.err;
-  const std::string image = ReadFileBytes(Path("a.bin")).value_or("");
+  const std::string image = ReadRegularFile(Path("a.bin"), kTextFileLimit).bytes;
   ASSERT_EQ(image.size(), kImageSize);
   EXPECT_EQ(image.substr(0, 16), std::string(16, '\0'));
   EXPECT_EQ(static_cast<uint8_t>(image[0x0100]), 0x00);  // channels 1-16 present, 17 on not
@@ -125,7 +126,7 @@ TEST_F(CliFiles, NewDumpEncodeDecodeRoundTrip) {
   // Encoding the decoded file gives the same image.
   r = Cli({"encode", Path("b.dat"), "-o", Path("b.bin")});
   ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(ReadFileBytes(Path("b.bin")), image);
+  EXPECT_EQ(ReadRegularFile(Path("b.bin"), kTextFileLimit).bytes, image);
 }
 
 TEST_F(CliFiles, DecodeStartsFromTheBaseAndAdoptsTypeAndBand) {

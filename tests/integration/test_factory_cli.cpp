@@ -200,7 +200,10 @@ TEST_F(FactoryEpm, RefusedOutsideFactoryModeAndForAnUnwritableFile) {
   MakeFactory();
   const auto unwritable = Cli({"epm", data, "-o", dir / "missing/x.EPM"});
   EXPECT_EQ(unwritable.exitCode, 1);
-  EXPECT_NE(unwritable.err.find(kEpmFileError), std::string::npos) << unwritable.err;
+  EXPECT_NE(unwritable.err.find(std::string(kEpmFileErrorEnglish) + " " + (dir / "missing") +
+                                ": does not exist"),
+            std::string::npos)
+      << unwritable.err;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // kvx50-cli ended in the middle of saving what it read (SIGKILL, as a kill or a power cut would
 // end it), at each step of the save in turn by the core writer's fault injection
 // (KVX50_SAVE_FAULT): until the first file is renamed into place, the data file and channel
-// file of the previous save stay as they were and still open together.
+// file of the previous save stay as they were and still open together; after it, Open finds
+// the new data whole (a save cut between its renames is reported and its data taken).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include "SimProcess.h"
 #include "core/files/DataFile.h"
 #include "core/files/Workspace.h"
+#include "core/util/SafeFile.h"
 #include "support/ScriptedPrompts.h"
 
 namespace kvx {
@@ -59,12 +61,15 @@ TEST(InterruptedSave, AKilledReadLeavesThePreviousFilesUntilTheFirstRename) {
   const auto oldMain = ReadFileBytesOf(keep);
   const auto oldChannels = ReadFileBytesOf(keepChannels);
 
-  // The save of a read writes the data file and the channel file: creating and writing each
-  // temporary file (steps 1-4), then the two renames (5 and 6).
-  ASSERT_EQ(SaveStepCount(2), 6);
-  // The temporary files each kill leaves behind: none before the first is made, then those made.
-  const size_t tempsLeft[] = {0, 1, 1, 2, 2};
-  for (int step = 1; step <= 5; ++step) {
+  // The save of a read writes the channel file and the data file: both temporary files are
+  // created (steps 1-2), written and synced (3-6), renamed channel file first (7, 8), and the
+  // folder synced (9).
+  const int steps = SaveStepCount(2);
+  ASSERT_EQ(steps, 9);
+  const int firstRename = 7;
+  // The temporary files each kill leaves behind.
+  const size_t tempsLeft[] = {0, 1, 2, 2, 2, 2, 2, 1, 0};
+  for (int step = 1; step <= steps; ++step) {
     SCOPED_TRACE("killed before step " + std::to_string(step));
     WriteFileBytes(keep, oldMain);
     WriteFileBytes(keepChannels, oldChannels);
@@ -78,16 +83,26 @@ TEST(InterruptedSave, AKilledReadLeavesThePreviousFilesUntilTheFirstRename) {
     EXPECT_EQ(r.exitCode, 128 + SIGKILL) << r.err;
     EXPECT_EQ(TempFiles(dir.Path()).size(), tempsLeft[step - 1]);
 
-    EXPECT_EQ(ReadFileBytesOf(keep), oldMain);
-    EXPECT_EQ(ReadFileBytesOf(keepChannels), oldChannels);
     auto ws = std::make_unique<Workspace>();
     ws->app.ProgramFolder = home.Path();
     ResetWorkingData(*ws);
     test::ScriptedPrompts prompts;
+    prompts.answers.push_back(Answer::Ok);
     ASSERT_TRUE(ReadDataFile(*ws, prompts, keep));
-    EXPECT_TRUE(prompts.shown.empty());
-    ASSERT_NE(ws->channels.Find(30), nullptr);
-    EXPECT_EQ(ws->channels.Find(30)->Name.Clean(), "KEEP30");
+    const ChannelRecord* thirty = ws->channels.Find(30);
+    if (step <= firstRename) {
+      EXPECT_EQ(ReadFileBytesOf(keep), oldMain);
+      EXPECT_EQ(ReadFileBytesOf(keepChannels), oldChannels);
+      EXPECT_TRUE(prompts.shown.empty());
+      ASSERT_NE(thirty, nullptr);
+      EXPECT_EQ(thirty->Name.Clean(), "KEEP30");
+    } else {
+      // The channel file is the radio's; Open takes the radio's data whole, and says so when
+      // the data file was still the old one.
+      EXPECT_NE(ReadFileBytesOf(keepChannels), oldChannels);
+      EXPECT_EQ(prompts.shown.empty(), step > firstRename + 1);
+      EXPECT_TRUE(thirty == nullptr || thirty->Name.Clean() != "KEEP30");
+    }
   }
 
   // Without the fault the read replaces both files with what the radio holds.

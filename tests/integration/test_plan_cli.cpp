@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/FileBytes.h"
 #include "SimProcess.h"
 #include "core/files/DataFile.h"
 #include "core/files/Workspace.h"
@@ -28,7 +29,7 @@ class PlanCli : public ::testing::Test {
   ProcessResult Shell(const std::string& line) { return RunProgram({"/bin/sh", "-c", line}); }
   std::string CliLine() const { return test::BinPath("kvx50-cli") + " --home " + home.Path(); }
 
-  std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("<none>"); }
+  std::string Bytes(const std::string& path) { return test::ReadBytes(path).value_or("<none>"); }
 
   std::unique_ptr<Workspace> Open(const std::string& path, const std::string& password = "") {
     auto ws = std::make_unique<Workspace>();

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 
+#include "support/FileBytes.h"
 #include "core/app/BandTable.h"
 #include "core/factory/TestData.h"
 #include "core/files/DataFile.h"
@@ -100,9 +101,9 @@ class PlanRoundTrip : public ::testing::Test {
   }
 
   static std::string Files(const std::string& dat, bool factory) {
-    std::string all = ReadFileBytes(dat).value_or("<none>") + "|" +
-                      ReadFileBytes(ChannelFilePath(dat)).value_or("<none>");
-    if (factory) all += "|" + ReadFileBytes(TestDataPathFor(dat)).value_or("<none>");
+    std::string all = test::ReadBytes(dat).value_or("<none>") + "|" +
+                      test::ReadBytes(ChannelFilePath(dat)).value_or("<none>");
+    if (factory) all += "|" + test::ReadBytes(TestDataPathFor(dat)).value_or("<none>");
     return all;
   }
 
@@ -184,7 +185,7 @@ TEST_F(PlanRoundTrip, FilesTheReaderRepairsComeBackAsOpenGivesThem) {
   ByteWriter w(settings);
   ws->settings.ChannelCount = 5;
   ws->settings.Write(w);
-  ASSERT_TRUE(WriteFileAtomically(f, settings));  // no password block
+  ASSERT_TRUE(test::WriteBytes(f, settings));  // no password block
   std::string channels;
   ByteWriter cw(channels);
   for (int number : {7, 0, 7, 300}) {  // one good record, then three the reader drops
@@ -192,7 +193,7 @@ TEST_F(PlanRoundTrip, FilesTheReaderRepairsComeBackAsOpenGivesThem) {
     c.Number = static_cast<int16_t>(number);
     c.Write(cw);
   }
-  ASSERT_TRUE(WriteFileAtomically(ChannelFilePath(f), channels));  // and one record short
+  ASSERT_TRUE(test::WriteBytes(ChannelFilePath(f), channels));  // and one record short
 
   auto opened = test::StartedWorkspace(false);
   test::ScriptedPrompts prompts;

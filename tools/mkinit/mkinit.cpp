@@ -64,7 +64,7 @@ bool WriteBand(const std::string& folder, int code) {
   ws.saved.settings.Write(wd);
   for (const auto& c : ws.channels.Used()) c.Write(wf);
   const std::string path = DefaultDataPath(folder, "KP-510", code);
-  return WriteFileAtomically(path, dat) && WriteFileAtomically(ChannelFilePath(path), fre);
+  return WriteFilesSafely({{path, dat}, {ChannelFilePath(path), fre}}).ok();
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +28,7 @@
 #include "SimRadio.h"
 #include "core/image/RadioImage.h"
 #include "core/link/Protocol.h"
+#include "core/util/SafeFile.h"
 
 using kvx::sim::Faults;
 using kvx::sim::Identity;
@@ -171,13 +171,9 @@ void SampleMemory(std::array<uint8_t, kvx::sim::kMemorySize>& mem) {
 }
 
 bool SaveMemory(const std::string& path, const std::array<uint8_t, kvx::sim::kMemorySize>& mem) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(mem.data()), static_cast<long>(mem.size()));
-    if (!out) return false;
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  return kvx::WriteFileSafely(
+             path, std::string_view(reinterpret_cast<const char*>(mem.data()), mem.size()))
+      .ok();
 }
 
 using Clock = std::chrono::steady_clock;
@@ -336,9 +332,8 @@ int main(int argc, char** argv) {
 
   SimRadio radio(identity, faults, lowerHeaders);
   if (!memoryPath.empty()) {
-    std::ifstream in(memoryPath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) bytes.clear();
+    const kvx::FileRead file = kvx::ReadRegularFile(memoryPath, kvx::sim::kMemorySize);
+    const std::string& bytes = file.bytes;
     if (bytes.size() != kvx::sim::kMemorySize) {
       std::fprintf(stderr, "kvx50-radiosim: %s: not a %zu-byte memory file\n", memoryPath.c_str(),
                    kvx::sim::kMemorySize);

@@ -1,5 +1,6 @@
 #include "core/app/BandTable.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/util/Text.h"
@@ -86,6 +87,11 @@ int16_t BandCodeOfText(std::string_view text) {
   for (const auto& row : kBands)
     if (row.text == text) return row.code;
   return kUnknownBandCode;
+}
+
+bool IsKnownBandCode(int code) {
+  return std::any_of(std::begin(kBands), std::end(kBands),
+                     [code](const auto& row) { return row.code == code; });
 }
 
 std::string BandTextOfCode(int code) {

@@ -20,6 +20,8 @@ struct BandRow {
 // Every row in table order (codes 0-7, 16-23, 32-39, 48-56).
 std::span<const BandRow> BandTable();
 
+// True when a row has `code`.
+bool IsKnownBandCode(int code);
 // The code of the first row whose text equals `text` exactly; 48 when there is none.
 int16_t BandCodeOfText(std::string_view text);
 // The text of the row with `code`; the text of code 48 when there is none.

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/util/SafeFile.h"
+
 #ifndef KVX50_DATADIR
 #define KVX50_DATADIR "/usr/local/share/kvx50"
 #endif
@@ -61,7 +63,10 @@ bool CopyMissing(const fs::path& from, const fs::path& to) {
       fs::create_directories(target, e2);
     } else if (it->is_regular_file(e2) && !fs::exists(target, e2)) {
       fs::create_directories(target.parent_path(), e2);
-      if (fs::copy_file(it->path(), target, fs::copy_options::skip_existing, e2)) copied = true;
+      // Through the safe writer like every file the programs write: a start cut short leaves
+      // no half-copied language file behind.
+      const FileRead file = ReadRegularFile(it->path().string(), kTextFileLimit);
+      if (file.ok() && WriteFileSafely(target.string(), file.bytes).ok()) copied = true;
     }
   }
   return copied;

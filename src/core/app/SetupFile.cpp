@@ -18,7 +18,7 @@ std::string ReadSetupValue(const AppState& app, std::string_view key) {
   return ReadIniValue(SetupFilePath(app.ProgramFolder), kSetupSection, key, kSetupValueLimit);
 }
 
-bool WriteSetupValue(const AppState& app, std::string_view key, std::string_view value) {
+FileStatus WriteSetupValue(const AppState& app, std::string_view key, std::string_view value) {
   return WriteIniValue(SetupFilePath(app.ProgramFolder), kSetupSection, key, value);
 }
 
@@ -41,9 +41,11 @@ int16_t SetupNumber(std::string_view value, int16_t fallback) {
 
 bool ReadFeatureFlags(const AppState& app, FeatureFlags& flags) {
   flags = FeatureFlags{};
-  auto bytes = ReadFileText(FeatureFlagFilePath(app.ProgramFolder));
-  if (!bytes || bytes->size() < kFeatureFlagBytes) return false;
-  ByteReader r(std::string_view(*bytes).substr(0, kFeatureFlagBytes));
+  // Only the 8 bytes the file holds are read, whatever stands there.
+  const FileRead file = ReadRegularFile(FeatureFlagFilePath(app.ProgramFolder), kFeatureFlagBytes,
+                                        Oversize::ReadPrefix);
+  if (!file.ok() || file.bytes.size() < kFeatureFlagBytes) return false;
+  ByteReader r(file.bytes);
   flags.FiveToneFeature = r.I16();
   flags.TwoToneFeature = r.I16();
   flags.DtmfFeature = r.I16();
@@ -51,14 +53,14 @@ bool ReadFeatureFlags(const AppState& app, FeatureFlags& flags) {
   return true;
 }
 
-bool SaveFeatureFlags(const AppState& app) {
+FileStatus SaveFeatureFlags(const AppState& app) {
   std::string out;
   ByteWriter w(out);
   w.I16(app.Features.FiveToneFeature);
   w.I16(app.Features.TwoToneFeature);
   w.I16(app.Features.DtmfFeature);
   w.I16(app.Features.FourthFeature);
-  return ReplaceFileAtomically(FeatureFlagFilePath(app.ProgramFolder), out);
+  return WriteFileSafely(FeatureFlagFilePath(app.ProgramFolder), out);
 }
 
 void SaveDecimalSeparator(AppState& app) {

@@ -3,9 +3,11 @@
 #include "core/app/BandTable.h"
 #include "core/app/FactoryMode.h"
 #include "core/app/SetupFile.h"
+#include "core/files/FileMessages.h"
 #include "core/files/Workspace.h"
 #include "core/lang/IniFile.h"
 #include "core/lang/LanguageTable.h"
+#include "core/util/SafeFile.h"
 #include "core/util/Text.h"
 
 namespace kvx {
@@ -19,11 +21,32 @@ bool SetupBool(std::string_view value) {
   return n && *n != 0;
 }
 
+// The files of the program folder that start-up reads: one that is there but cannot be used
+// is told, and then read as missing.
+void ReportOddFiles(const Workspace& ws, Prompts& prompts) {
+  const std::string folder = ws.app.ProgramFolder;
+  struct Read {
+    std::string path;
+    uint64_t limit;
+    Oversize oversize;
+  };
+  // As their readers take them: the text files whole up to the limit, the two record files
+  // by their first bytes only.
+  const Read reads[] = {{SetupFilePath(folder), kTextFileLimit, Oversize::Refuse},
+                        {ws.lang.FilePath(), kTextFileLimit, Oversize::Refuse},
+                        {FeatureFlagFilePath(folder), 8, Oversize::ReadPrefix},
+                        {FactoryMarkerPath(folder), 128, Oversize::ReadPrefix}};
+  for (const Read& r : reads) {
+    const FileRead file = ReadRegularFile(r.path, r.limit, r.oversize);
+    if (file.ok() || file.status.fault == FileFault::Missing) continue;
+    prompts.Message(FileErrorText(ws.lang, file.status), Icon::Warning, Buttons::Ok);
+  }
+}
+
 }  // namespace
 
 StartupResult Startup(Workspace& ws, const StartupOptions& options, Prompts& prompts,
                       PortEnumerator& ports) {
-  (void)prompts;  // nothing to show on this platform (the version check cannot fail)
   StartupResult result;
   AppState& app = ws.app;
 
@@ -76,7 +99,8 @@ StartupResult Startup(Workspace& ws, const StartupOptions& options, Prompts& pro
   app.StopBit = SetupNumber(ReadSetupValue(app, "StopBit"));
   app.FactoryFres = SetupNumber(ReadSetupValue(app, "FactoryFres"));
 
-  // 9. Port check.
+  // 9. Port check: another port may be used for this run (the window says so and keeps offering
+  // the stored one); the stored one is not rewritten.
   app.PortReplacedAtStart.clear();
   if (!app.IsWindowsNt60) {
     const std::string stored = app.ComPort;
@@ -84,9 +108,8 @@ StartupResult Startup(Workspace& ws, const StartupOptions& options, Prompts& pro
     if (!stored.empty() && app.ComPort != stored) app.PortReplacedAtStart = stored;
   }
 
-  // 10. Write-back.
-  if (app.IsFirstRun) WriteSetupValue(app, "IsFirstRun", "0");
-  WriteSetupValue(app, "comPort", app.ComPort);
+  // 10. Write-back of the first run only, and only by a run that may change settings.
+  if (app.IsFirstRun && options.writeSettings) WriteSetupValue(app, "IsFirstRun", "0");
 
   // 11. Grid cell.
   app.CurrentGridRow = 0;
@@ -102,10 +125,12 @@ StartupResult Startup(Workspace& ws, const StartupOptions& options, Prompts& pro
 
   // 15. Feature flags; a missing file reads as zeros and is created at once.
   result.featureFlagsRead = ReadFeatureFlags(app, app.Features);
-  if (!result.featureFlagsRead && !ReadFileText(FeatureFlagFilePath(app.ProgramFolder)))
+  if (!result.featureFlagsRead && options.writeSettings &&
+      ReadRegularFile(FeatureFlagFilePath(app.ProgramFolder), 0).status.fault == FileFault::Missing)
     SaveFeatureFlags(app);
   app.ProgramPassWord = ReadSetupValue(app, "ProgramPassWord");
 
+  ReportOddFiles(ws, prompts);
   result.ok = true;
   return result;
 }

@@ -40,6 +40,9 @@ struct StartupOptions {
   const Environment* localeEnv = nullptr;
   // Device paths that exist (null: the file system).
   std::function<bool(const std::string&)> deviceExists;
+  // False for a run that changes no settings (the command-line verbs): nothing is written to
+  // the program folder (no IsFirstRun, no new Setting.ini).
+  bool writeSettings = true;
 };
 
 struct StartupResult {
@@ -50,9 +53,13 @@ struct StartupResult {
 };
 
 // Runs the start-up sequence into `ws`: factory mode, the language, the default type and band,
-// the setup file with the port check and its write-back, the reset of the working data, the
-// radio information, the feature flags and the programming password. `ws` should be freshly
-// constructed. Fails only when no program folder can be used.
+// the setup file with the port check, the reset of the working data, the radio information,
+// the feature flags and the programming password. `ws` should be freshly constructed. Fails
+// only when no program folder can be used. The port check chooses the port of this run only:
+// the port the user stored stays in the setup file (a device that is unplugged now is there
+// again next time). A setup, language, feature-flag or factory-marker file that is there but
+// cannot be used (not a regular file, too large, unreadable) is told through `prompts` and read
+// as missing.
 StartupResult Startup(Workspace& ws, const StartupOptions& options, Prompts& prompts,
                       PortEnumerator& ports);
 

@@ -1,7 +1,5 @@
 #include "core/factory/AutoTest.h"
 
-#include <fstream>
-
 #include "core/image/Channels.h"
 #include "core/image/Freq.h"
 #include "core/image/RadioImage.h"
@@ -118,13 +116,9 @@ std::string EpmText(const AutoTestState& state, const RadioImage& image) {
   return out;
 }
 
-bool WriteEpmFile(const std::string& path, const AutoTestState& state, const RadioImage& image) {
-  std::string text = EpmText(state, image);
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f.is_open()) return false;
-  f.write(text.data(), static_cast<std::streamsize>(text.size()));
-  f.flush();
-  return static_cast<bool>(f);
+FileStatus WriteEpmFile(const std::string& path, const AutoTestState& state,
+                        const RadioImage& image) {
+  return WriteFileSafely(path, EpmText(state, image));
 }
 
 }  // namespace kvx

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/image/CodecContext.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx {
 
@@ -17,7 +18,10 @@ inline constexpr size_t kExportAreaCount = 12;
 inline constexpr size_t kBlockCount = 1024;
 inline constexpr size_t kExportColumns = 9;
 inline constexpr size_t kMaxExportRows = 4096 / kExportColumns;  // 455
+// The message of an export file that cannot be written; in English where the language is
+// English (Export.h adds the file and the cause).
 inline constexpr const char* kEpmFileError = "错误！文件无法操作！";
+inline constexpr const char* kEpmFileErrorEnglish = "Error! The file cannot be written!";
 
 using ExportRow = std::array<std::string, kExportColumns>;
 
@@ -46,7 +50,9 @@ ExportRow ChannelExportRow(const ChannelRecord& channel);
 // The EPM text: RowCount and 9; every cell, row by row; every BlockUsed flag; every image byte;
 // one write per line, each line ended by CR LF. Texts are UTF-8.
 std::string EpmText(const AutoTestState& state, const RadioImage& image);
-// False when the file cannot be written (the caller shows kEpmFileError).
-bool WriteEpmFile(const std::string& path, const AutoTestState& state, const RadioImage& image);
+// Through the safe writer; the failure names the file and the cause (the caller shows
+// kEpmFileError with it).
+FileStatus WriteEpmFile(const std::string& path, const AutoTestState& state,
+                        const RadioImage& image);
 
 }  // namespace kvx

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/factory/AutoTest.h"
+#include "core/files/FileMessages.h"
 #include "core/image/PackAll.h"
 #include "core/image/RadioImage.h"
 
@@ -20,9 +21,17 @@ ExportOutcome RunAutoTestExport(Workspace& ws, const std::string& path, Prompts*
   const CodecContext ctx{prompts, &ws.app, &rec};
   out.packOk = PackAll(*settings, *channels, ws.image, ctx);
 
-  out.written = WriteEpmFile(path, rec, ws.image);
-  if (!out.written && prompts) prompts->Message(kEpmFileError, Icon::None, Buttons::Ok);
+  out.status = WriteEpmFile(path, rec, ws.image);
+  out.written = out.status.ok();
+  if (!out.written && prompts)
+    prompts->Message(EpmFileErrorText(ws.lang, out.status), Icon::None, Buttons::Ok);
   return out;
+}
+
+std::string EpmFileErrorText(const LanguageTable& lang, const FileStatus& status) {
+  const char* text =
+      lang.LanguageIndex() == kLanguageChinese ? kEpmFileError : kEpmFileErrorEnglish;
+  return std::string(text) + "\r\n" + status.path + ": " + FileFaultText(lang, status);
 }
 
 }  // namespace kvx

@@ -10,8 +10,12 @@ namespace kvx {
 
 struct ExportOutcome {
   bool packOk = false;   // false: an encoder failed and showed its message; the export went on
-  bool written = false;  // false: the EPM file could not be written (kEpmFileError was shown)
+  bool written = false;  // false: the EPM file could not be written (the message was shown)
+  FileStatus status;     // why it could not be written
 };
+
+// kEpmFileError (kEpmFileErrorEnglish in English), then the file and the cause.
+std::string EpmFileErrorText(const LanguageTable& lang, const FileStatus& status);
 
 // Uses ws.autoTest.ExportAreaFlags as they stand. Prepares ws.image (ClearImage with the
 // export reset), encodes a copy of the working settings and channels into it (encoders sort

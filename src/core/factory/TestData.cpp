@@ -1,9 +1,9 @@
 #include "core/factory/TestData.h"
 
 #include <charconv>
-#include <fstream>
 
 #include "core/files/DataFile.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx {
 
@@ -29,13 +29,11 @@ void ReadTestData(TestDataValues& values, ByteReader& r) {
 
 bool ReadTestDataFile(const std::string& path, TestDataValues& values,
                       std::string* lastTestDataFile) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f.is_open()) return false;
+  const FileRead file = ReadRegularFile(path, kTestDataFileSize, Oversize::ReadPrefix);
+  if (!file.ok()) return false;
   if (lastTestDataFile) *lastTestDataFile = path;
-  std::string block(kTestDataFileSize, '\0');
-  f.read(block.data(), static_cast<std::streamsize>(block.size()));
-  if (static_cast<size_t>(f.gcount()) < block.size()) return false;
-  ByteReader r(block);
+  if (file.bytes.size() < kTestDataFileSize) return false;
+  ByteReader r(file.bytes);
   ReadTestData(values, r);
   return true;
 }
@@ -48,12 +46,15 @@ bool WriteTestDataFile(const std::string& path, const TestDataValues& values,
   WriteTestData(values, w);
   // Calibration values are not to be lost to a full disk or a crash half-way: the old file
   // stays until the new one is complete.
-  return WriteFileAtomically(path, block);
+  return WriteFileSafely(path, block).ok();
 }
 
 std::string TestDataPathFor(const std::string& dataFilePath) {
-  if (dataFilePath.size() < 4) return dataFilePath + ".ted";
-  return dataFilePath.substr(0, dataFilePath.size() - 4) + ".ted";
+  return CompanionPath(dataFilePath, ".ted");
+}
+
+std::string ExistingTestDataPath(const std::string& dataFilePath) {
+  return ExistingCompanionPath(dataFilePath, ".ted", 4, ".ted");
 }
 
 std::string FormatTestValue(int16_t value) {

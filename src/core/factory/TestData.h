@@ -25,15 +25,20 @@ void TakeCalibrationBlock(TestDataValues& values, ConstBytes block);
 void WriteTestData(const TestDataValues& values, ByteWriter& w);
 void ReadTestData(TestDataValues& values, ByteReader& r);
 
-// False (values unchanged) when the file is missing, unreadable or shorter than 64 bytes.
-// Both store the path in `lastTestDataFile` when given.
+// False (values unchanged) when the file is missing, not a regular file, unreadable or shorter
+// than 64 bytes (only the first 64 bytes are read). Both store the path in `lastTestDataFile`
+// when given (the reader only when it could read the file).
 bool ReadTestDataFile(const std::string& path, TestDataValues& values,
                       std::string* lastTestDataFile = nullptr);
 bool WriteTestDataFile(const std::string& path, const TestDataValues& values,
                        std::string* lastTestDataFile = nullptr);
 
-// The file path that goes with a data file: its last four characters replaced by ".ted".
+// The test-data file a save writes beside a data file: its extension replaced by ".ted" (added
+// when it has none), in the same folder.
 std::string TestDataPathFor(const std::string& dataFilePath);
+// The one to read: that name, or where only a file named by the older rule (the last four
+// characters replaced by ".ted") exists in the same folder, that one.
+std::string ExistingTestDataPath(const std::string& dataFilePath);
 
 // The dialog's text of a value: upper-case hexadecimal without leading zeros (-1 is "FFFF").
 std::string FormatTestValue(int16_t value);

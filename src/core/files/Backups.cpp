@@ -11,7 +11,6 @@
 
 #include "core/app/BandTable.h"
 #include "core/files/DataFile.h"
-#include "core/files/PasswordBlock.h"
 #include "core/files/Workspace.h"
 #include "core/image/PackAll.h"
 
@@ -66,34 +65,13 @@ std::string FileNamePart(std::string_view text) {
   return out.empty() ? "radio" : out;
 }
 
-// The data file (no password), its channel file and, in factory mode, its test-data file, as
-// the writer would save the working data.
+// The data file, its channel file and, in factory mode, its test-data file, as the writer would
+// save the working data. The file password of the data stays on the backup: a protected file's
+// data are not to be found unprotected among the backups.
 void AddDataFiles(const Workspace& ws, const std::string& stem, std::vector<FileContent>& files) {
-  auto settings = std::make_unique<SettingsRecord>(ws.settings);
-  settings->BandCode = ws.app.BandCode;
-  const auto used = ws.channels.Used();
-  settings->ChannelCount = static_cast<int16_t>(used.size());
-
-  FileContent main{stem + ".dat", {}};
-  {
-    const PasswordBlock block = MakePasswordBlock("");
-    ByteWriter w(main.bytes);
-    w.Raw(block.data(), block.size());
-    settings->Write(w);
-  }
-  FileContent channels{ChannelFilePath(main.path), {}};
-  {
-    ByteWriter w(channels.bytes);
-    for (const ChannelRecord& c : used) c.Write(w);
-  }
-  files.push_back(std::move(main));
-  files.push_back(std::move(channels));
-  if (ws.app.FactoryMode) {
-    FileContent ted{TestDataPathFor(stem + ".dat"), {}};
-    ByteWriter w(ted.bytes);
-    WriteTestData(ws.testValues, w);
-    files.push_back(std::move(ted));
-  }
+  auto saved = std::make_unique<SavedCopy>();
+  for (FileContent& f : DataFileContents(ws, stem + ".dat", ws.CurrentFilePassword, *saved))
+    files.push_back(std::move(f));
 }
 
 void AddImage(const RadioImage& image, const std::string& stem, std::vector<FileContent>& files) {
@@ -124,11 +102,12 @@ BackupResult Make(const Workspace& ws, std::string_view kind, const RadioImage* 
   const std::string model = FileNamePart(DisplayModelName(ws.app.RadioType, ws.app.BandCode));
   result.stem = FreeStem(folder, Stamp(when) + model + "_" + std::string(kind));
 
+  // The data file is the main file of the save: the image goes in before it.
   std::vector<FileContent> files;
-  if (image) AddImage(*image, result.stem, files);
   AddDataFiles(ws, result.stem, files);
-  if (!WriteFilesAtomically(files)) {
-    result.error = "the backup " + result.stem + ".dat cannot be written";
+  if (image) AddImage(*image, result.stem, files);
+  if (const FileStatus status = WriteFilesSafely(files); !status) {
+    result.error = "the backup cannot be written: " + DescribeFileStatus(status);
     return result;
   }
   result.ok = true;

@@ -3,8 +3,9 @@
 // under the program folder. One backup is a set of files sharing a name made of the date, the
 // time, the model and the kind ("2024-05-01_140322_KV-520_read"):
 //   .img  the 16384-byte radio image (as read; as it will be sent)
-//   .dat  the decoded data as a data file without password, with its channel file .fre (and
-//         the test-data file .ted in factory mode), so that Open loads them
+//   .dat  the decoded data as a data file with the file password of the working data, with its
+//         channel file .fre (and the test-data file .ted in factory mode), so that Open loads
+//         them
 // Only the newest kBackupsKept sets are kept; other files in the folder are never touched.
 #include <chrono>
 #include <string>

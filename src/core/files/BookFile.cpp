@@ -1,45 +1,50 @@
 #include "core/files/BookFile.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace kvx {
 
-bool WriteBookFile(const std::string& path, const BookEntries& book) {
-  std::string block;
-  ByteWriter w(block);
+FileStatus WriteBookFile(const std::string& path, const BookEntries& book) {
+  std::string bytes;
+  ByteWriter w(bytes);
   book.Write(w);
-  // Overwrite from offset 0 without shortening an existing file.
-  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-  if (!f.is_open()) {
-    f.clear();
-    f.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+  // The bytes an existing longer file holds after the book stay as they were.
+  const FileRead old = ReadRegularFile(path, kBookFileLimit);
+  if (old.ok()) {
+    if (old.bytes.size() > bytes.size()) bytes += old.bytes.substr(bytes.size());
+  } else if (old.status.fault != FileFault::Missing) {
+    return old.status;
   }
-  if (!f.is_open()) return false;
-  f.write(block.data(), static_cast<std::streamsize>(block.size()));
-  f.flush();
-  return static_cast<bool>(f);
+  return WriteFileSafely(path, bytes);
 }
 
-bool ReadBookFile(const std::string& path, BookEntries& book, std::string* why) {
-  auto refuse = [&](const char* reason) {
+bool ReadBookFile(const std::string& path, BookEntries& book, std::string* why,
+                  FileStatus* status) {
+  auto refuse = [&](const FileStatus& s, const std::string& reason) {
     if (why) *why = reason;
+    if (status) *status = s;
     return false;
   };
-  std::ifstream f(path, std::ios::binary);
-  if (!f.is_open()) return refuse("cannot be opened");
-  std::string block(BookEntries::kFileSize, '\0');
-  f.read(block.data(), static_cast<std::streamsize>(block.size()));
-  if (f.bad()) return refuse("cannot be read");
-  if (static_cast<size_t>(f.gcount()) < block.size()) return refuse("is shorter than 1792 bytes");
+  const FileRead file = ReadRegularFile(path, BookEntries::kFileSize, Oversize::ReadPrefix);
+  if (!file.ok()) return refuse(file.status, FileFaultReason(file.status));
+  if (file.bytes.size() < BookEntries::kFileSize) {
+    FileStatus s;
+    s.fault = FileFault::TooShort;
+    s.path = path;
+    s.size = file.bytes.size();
+    s.limit = BookEntries::kFileSize;
+    return refuse(s, FileFaultReason(s));
+  }
   BookEntries read;
-  ByteReader r(block);
+  ByteReader r(file.bytes);
   read.Read(r);
   // A call ID of anything but digits has no place in the book's sort order or the radio.
   for (const auto& e : read.entries)
     for (char c : e.CallId.Raw())
-      if (!(c >= '0' && c <= '9') && c != ' ' && c != '\0')
-        return refuse("holds a call ID that is not a number");
+      if (!(c >= '0' && c <= '9') && c != ' ' && c != '\0') {
+        FileStatus s;
+        s.fault = FileFault::BadContent;
+        s.path = path;
+        return refuse(s, "holds a call ID that is not a number");
+      }
   book = read;
   return true;
 }

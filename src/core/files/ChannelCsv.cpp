@@ -186,8 +186,39 @@ class Row {
   std::vector<std::string> corrections_;
 };
 
+// What the user typed, as a note shows it: quoted, control characters escaped, cut.
 std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  return QuoteForMessage(s);
+}
+
+// The most a channel's frequency or offset holds: nine digits of 10 Hz, 9999.99999 MHz.
+constexpr int64_t kMaxFreqUnits = 999'999'999;
+
+// A frequency or offset in MHz as typed, checked into 0 - 9999.99999 MHz before any arithmetic
+// is done with it; nullopt for anything else (not a number, negative, too large, 1e308).
+std::optional<int64_t> MhzUnits(std::string_view text) {
+  const auto v = NumericValue(text);
+  if (!v || !std::isfinite(*v) || *v < 0) return std::nullopt;
+  if (*v * static_cast<double>(kUnitsPerMHz) > static_cast<double>(kMaxFreqUnits) + 0.5)
+    return std::nullopt;
+  return ToUnits(*v);
+}
+
+// Spreadsheet programs run a field that starts with one of these as a formula; such a name is
+// written with an apostrophe before it (and so is one that starts with the apostrophe itself,
+// so that the import can always take exactly one away).
+bool NeedsFormulaGuard(std::string_view name) {
+  return !name.empty() && std::string_view("=+-@'").find(name.front()) != std::string_view::npos;
+}
+
+std::string GuardFormula(std::string name) {
+  return NeedsFormulaGuard(name) ? "'" + name : name;
+}
+
+std::string UnguardFormula(std::string name) {
+  if (name.size() >= 2 && name.front() == '\'' && NeedsFormulaGuard(name.substr(1)))
+    name.erase(0, 1);
+  return name;
 }
 
 std::string BandRange(double low, double high) {
@@ -211,7 +242,7 @@ std::optional<int> CtcssIndex(Row& row, std::string_view column, const std::stri
     }
   }
   if (bestDistance > 0.05)
-    row.Correct(std::string(column) + " " + text + " Hz replaced by " +
+    row.Correct(std::string(column) + " " + Quoted(text) + " Hz replaced by " +
                 std::string(kCtcssTones[static_cast<size_t>(best)]) + " Hz");
   return best;
 }
@@ -346,11 +377,13 @@ struct BandUnits {
 void ApplyFrequencies(Row& row, ChannelRecord& c, const AppState& app, const BandUnits& band) {
   const auto freq = row.Get("Frequency");
   if (!freq) return row.Refuse("no Frequency");
-  const auto mhz = NumericValue(*freq);
-  if (!mhz) return row.Refuse("Frequency " + Quoted(*freq) + " is not a number");
-  const int64_t given = ToUnits(*mhz);
+  const auto units = MhzUnits(*freq);
+  if (!units)
+    return row.Refuse("Frequency " + Quoted(*freq) +
+                      " is not a frequency from 0 to 9999.99999 MHz");
+  const int64_t given = *units;
   if (given < band.rxLow || given > band.rxHigh)
-    return row.Refuse("receive frequency " + FormatUnits000(given) + " is outside the band (" +
+    return row.Refuse("Frequency " + Quoted(*freq) + " is outside the band (" +
                       BandRange(app.RxLow, app.RxHigh) + ")");
   const int64_t rx = SnapToGridUnits(given, band.rxLow, app.BandCode);
   if (rx != given)
@@ -360,9 +393,9 @@ void ApplyFrequencies(Row& row, ChannelRecord& c, const AppState& app, const Ban
   // The offset column: an offset in MHz, or the transmit frequency for "split".
   std::optional<int64_t> offset;
   if (const auto text = row.Get("Offset")) {
-    const auto v = NumericValue(*text);
-    if (!v || *v < 0) return row.Refuse("Offset " + Quoted(*text) + " is not a frequency");
-    offset = ToUnits(*v);
+    offset = MhzUnits(*text);
+    if (!offset)
+      return row.Refuse("Offset " + Quoted(*text) + " is not a frequency from 0 to 9999.99999 MHz");
   }
   const auto duplexText = row.Raw("Duplex");
   if (!duplexText) {
@@ -409,8 +442,9 @@ void ApplyFrequencies(Row& row, ChannelRecord& c, const AppState& app, const Ban
 
 void ApplyName(Row& row, ChannelRecord& c) {
   // Leading blanks belong to the name; trailing ones are never kept.
-  const auto name = row.Untrimmed("Name");
+  auto name = row.Untrimmed("Name");
   if (!name) return;
+  name = UnguardFormula(std::move(*name));  // the export's apostrophe before "=", "+", "-", "@"
   std::string latin = Utf8ToLatin1(*name);
   if (std::count(latin.begin(), latin.end(), '?') > std::count(name->begin(), name->end(), '?'))
     row.Correct("Name " + Quoted(*name) + ": characters outside Latin-1 became \"?\"");
@@ -440,7 +474,7 @@ void ApplyOthers(Row& row, ChannelRecord& c, const AppState& app) {
     for (size_t i = 0; khz && i < steps.size(); ++i)
       if (std::fabs(StepKhz(steps[i]) - *khz) < 0.005) found = static_cast<int>(i);
     if (found < 0) {
-      row.Correct("TStep " + *step + " kHz is not offered in this band: " +
+      row.Correct("TStep " + Quoted(*step) + " kHz is not offered in this band: " +
                   std::string(steps[kDefaultStepPosition]) + " used");
       found = kDefaultStepPosition;
     }
@@ -614,7 +648,7 @@ std::string ExportChannelCsv(const ChannelList& channels, const AppState& app) {
     const ToneColumns tones = TonesOf(*c);
     const std::vector<std::string> generic = {
         std::to_string(c->Number),
-        Latin1ToUtf8(c->Name.Clean()),
+        GuardFormula(Latin1ToUtf8(c->Name.Clean())),
         rx ? Mhz6(*rx) : std::string(),
         DuplexText(c->Shift),
         Mhz6(LooseUnits(c->Offset.Raw()).value_or(0)),
@@ -674,7 +708,8 @@ CsvImportResult ImportChannelCsv(std::string_view csv, const ChannelList& curren
     if (const auto n = ParseInteger(location); n && *n >= 1 && *n <= kChannelSlots) {
       number = static_cast<int>(*n);
       if (const auto it = given.find(number); it != given.end())
-        row.Refuse("Location " + location + " is already on line " + std::to_string(it->second));
+        row.Refuse("Location " + Quoted(location) + " is already on line " +
+                   std::to_string(it->second));
     } else {
       row.Refuse("Location " + Quoted(location) + " is not a channel number from 1 to 204");
     }

@@ -9,13 +9,18 @@
 // import keeps every field.
 //
 // Location is the channel number: 1-200 memory channels, 201 PA, 202 PB, 203 CALL, 204 VFO.
+// A name that starts with "=", "+", "-" or "@" (which spreadsheet programs would run as a
+// formula) or with an apostrophe is exported with an apostrophe before it; the import takes
+// that apostrophe away again.
 // Tone setting A is the decode (receive) tone, B the encode (transmit) tone: "Tone" is B as
 // CTCSS alone, "TSQL" the same CTCSS both ways, "DTCS" the same DCS code both ways (polarity
 // transmit then receive, "N" normal, "R" inverted), "Cross" anything else (an optional
 // CrossMode column says which, on import).
 //
-// Import checks every row against the band with the frequency rules: a receive or transmit
-// frequency outside the band, or a value that is not a number, refuses the row; a frequency
+// Import checks every row against the band with the frequency rules: every number is first
+// checked into its range as typed (frequencies and offsets 0 - 9999.99999 MHz, the nine digits
+// a channel holds); a receive or transmit frequency outside the band, or a value that is not
+// a number, refuses the row; a frequency
 // off the channel grid is snapped and a value outside its list replaced, and the row is
 // reported as corrected. Nothing in the working data changes until the caller applies the
 // result.

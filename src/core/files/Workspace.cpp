@@ -1,10 +1,12 @@
 #include "core/files/Workspace.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/app/BandTable.h"
 #include "core/files/DataFile.h"
 #include "core/files/DefaultData.h"
+#include "core/files/FileMessages.h"
 #include "core/files/PasswordBlock.h"
 #include "core/util/Text.h"
 
@@ -26,34 +28,37 @@ std::string DataFileFilter(const Workspace& ws) {
   return std::string(ws.lang.BuiltIn().DataFileTitle) + " (*.dat)|*.dat";
 }
 
-void ShowFileError(const Workspace& ws, Prompts& prompts) {
-  prompts.Message(ws.lang.BuiltIn().FileError, Icon::Critical, Buttons::Ok);
+void ShowFileError(const Workspace& ws, Prompts& prompts, const FileStatus& status) {
+  prompts.Message(FileErrorText(ws.lang, status), Icon::Critical, Buttons::Ok);
 }
 
 // Told when a channel file holds fewer records than the settings record counts: those channels
-// are missing from the data.
-std::string MissingChannelsText(const LanguageTable& lang, int missing, const std::string& file) {
+// are missing from the data. A channel file that could not be read at all says why.
+std::string MissingChannelsText(const LanguageTable& lang, int missing, const std::string& file,
+                                const FileStatus& why) {
   std::string text = lang.GetLangText(missing == 1 ? 9141 : 9140);
   if (text.empty()) text = "%1 channels could not be read from \"%2\".";
-  for (const auto& [mark, value] :
-       {std::pair<std::string, std::string>{"%1", std::to_string(missing)}, {"%2", file}}) {
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
-  }
+  text = FillPlaceholders(text, {std::to_string(missing), file});
+  if (!why.ok() && why.fault != FileFault::Missing) text += "\r\n" + FileErrorText(lang, why);
   return text;
 }
 
-// Reads up to `count` 108-byte records of the channel file into `slots`. A record whose number
-// is outside 1-204 or was already read is not taken: the list holds each channel once. Slots of
-// records not taken become empty records. Returns the number of records taken.
-int ReadChannelFile(const std::string& path, int count, std::array<ChannelRecord, 204>& slots) {
-  const auto bytes = ReadFileBytes(path);
-  const int available = bytes ? static_cast<int>(bytes->size() / ChannelRecord::kFileSize) : 0;
+// Reads up to `count` 108-byte records of the channel file into `slots` (never more of the file
+// than that). A record whose number is outside 1-204 or was already read is not taken: the list
+// holds each channel once. Slots of records not taken become empty records. Returns the number
+// of records taken; `why` tells why the file could not be read at all.
+int ReadChannelFile(const std::string& path, int count, std::array<ChannelRecord, 204>& slots,
+                    FileStatus* why = nullptr) {
+  const FileRead file = ReadRegularFile(
+      path, static_cast<uint64_t>(count) * ChannelRecord::kFileSize, Oversize::ReadPrefix);
+  if (why) *why = file.status;
+  const std::string_view bytes = file.bytes;
+  const int available = static_cast<int>(bytes.size() / ChannelRecord::kFileSize);
   const int read = std::min(count, available);
   std::array<bool, kChannelSlots + 1> seen{};
   int taken = 0;
   for (int i = 0; i < read; ++i) {
-    ByteReader r(
-        std::string_view(*bytes).substr(i * ChannelRecord::kFileSize, ChannelRecord::kFileSize));
+    ByteReader r(bytes.substr(i * ChannelRecord::kFileSize, ChannelRecord::kFileSize));
     ChannelRecord record;
     record.Read(r);
     if (record.Number < 1 || record.Number > kChannelSlots || seen[record.Number]) continue;
@@ -314,12 +319,13 @@ bool IsModified(const Workspace& ws) {
   if (!BookEqual(w.Book, s.Book)) return true;
   if (!(w.Scan == s.Scan) || !(w.Alert == s.Alert)) return true;
   if (ws.app.FactoryMode && ws.testValues != ws.saved.testValues) return true;
-  return false;
+  return ws.PairIncomplete;
 }
 
 void ResetWorkingData(Workspace& ws) {
   ws.CurrentFileName = "new.dat";
   ws.Untitled = true;
+  ws.PairIncomplete = false;
   ws.BookFileName = "new.cb";
 
   SettingsRecord& s = ws.settings;
@@ -343,18 +349,18 @@ void ResetWorkingData(Workspace& ws) {
 }
 
 bool LoadBlocklessFile(Workspace& ws, const std::string& path, bool resetChannels) {
-  const auto bytes = ReadFileBytes(path);
+  const FileRead file = ReadRegularFile(path, kMainFileSize);
   SavedCopy copy = ws.saved;
-  if (!bytes || !ParseSettings(*bytes, 0, copy.settings)) {
+  if (!file.ok() || !ParseSettings(file.bytes, 0, copy.settings)) {
     CopyWorkingToSaved(ws);
     return false;
   }
   copy.settings.BandCode = ws.app.BandCode;
   copy.settings.ChannelCount = static_cast<int16_t>(ClampCount(copy.settings.ChannelCount));
   const int read =
-      ReadChannelFile(ChannelFilePath(path), copy.settings.ChannelCount, copy.channels);
+      ReadChannelFile(ExistingChannelFilePath(path), copy.settings.ChannelCount, copy.channels);
   if (read < copy.settings.ChannelCount) RepairShortList(copy, read, ws.app);
-  if (ws.app.FactoryMode) ReadTestDataFile(TestDataPathFor(path), copy.testValues);
+  if (ws.app.FactoryMode) ReadTestDataFile(ExistingTestDataPath(path), copy.testValues);
 
   ws.saved = copy;
   CopySavedToWorking(ws, false);
@@ -367,22 +373,79 @@ bool LoadBlocklessFile(Workspace& ws, const std::string& path, bool resetChannel
 
 void LoadDefaultData(Workspace& ws) {
   const std::string path = DefaultDataPath(ws.app.ProgramFolder, ws.app.RadioType, ws.app.BandCode);
-  if (ReadFileBytes(path)) {
+  if (ReadRegularFile(path, kMainFileSize).ok()) {
     LoadBlocklessFile(ws, path, false);
   } else {
     LoadBlocklessFile(ws, FallbackDataPath(ws.app.ProgramFolder), true);
   }
 }
 
+namespace {
+
+// Where the files of a data file are read from: the files themselves, or those of a save that
+// stopped between its renames.
+struct DataSources {
+  std::string main, channels, testData;
+  bool interrupted = false;
+};
+
+DataSources SourcesOf(const Workspace& ws, const std::string& path) {
+  std::vector<std::string> companions = {ChannelFilePath(path)};
+  if (ws.app.FactoryMode) companions.push_back(TestDataPathFor(path));
+  if (auto found = FindInterruptedSave(path, companions)) {
+    DataSources s{found->mainSource, found->companionSources[0], {}, true};
+    if (ws.app.FactoryMode) s.testData = found->companionSources[1];
+    return s;
+  }
+  return {path, ExistingChannelFilePath(path), ExistingTestDataPath(path), false};
+}
+
+FileStatus TooShort(const std::string& path, size_t size, size_t needed) {
+  FileStatus s;
+  s.fault = FileFault::TooShort;
+  s.path = path;
+  s.size = size;
+  s.limit = needed;
+  return s;
+}
+
+}  // namespace
+
 bool ReadDataFile(Workspace& ws, Prompts& prompts, const std::string& path) {
-  const auto bytes = ReadFileBytes(path);
-  if (!bytes || bytes->size() < kPasswordBlockSize) {
-    ShowFileError(ws, prompts);
+  // No save of this folder runs while the files are read: they are one pair.
+  const SaveLock lock(path, SaveLock::Mode::Shared);
+  if (lock.TimedOut()) {
+    FileStatus busy;
+    busy.fault = FileFault::Busy;
+    busy.path = path;
+    ShowFileError(ws, prompts, busy);
     return false;
   }
+  const DataSources src = SourcesOf(ws, path);
+  if (src.interrupted) {
+    const std::string text = FillPlaceholders(
+        ws.lang.GetLangText(9161).empty()
+            ? "\"%1\" and \"%2\" do not belong together: saving them was interrupted. The data "
+              "that save wrote are whole and are opened now; save them to make the files whole "
+              "again."
+            : ws.lang.GetLangText(9161),
+        {BaseName(path), BaseName(ChannelFilePath(path))});
+    if (prompts.Message(text, Icon::Warning, Buttons::OkCancel) != Answer::Ok) return false;
+  }
+
+  // A data file is never longer than a main file: anything longer is not one, and is not read.
+  FileRead file = ReadRegularFile(src.main, kMainFileSize);
+  file.status.path = path;
+  if (file.ok() && file.bytes.size() < kPasswordBlockSize)
+    file.status = TooShort(path, file.bytes.size(), kSettingsRecordSize);
+  if (!file.ok()) {
+    ShowFileError(ws, prompts, file.status);
+    return false;
+  }
+  const std::string& bytes = file.bytes;
 
   PasswordBlock block{};
-  std::copy_n(bytes->begin(), block.size(), block.begin());
+  std::copy_n(bytes.begin(), block.size(), block.begin());
   const auto stored = DecodePasswordBlock(block);
   if (stored && !stored->empty() && *stored != ws.CurrentFilePassword) {
     const auto& texts = ws.lang.BuiltIn();
@@ -397,63 +460,100 @@ bool ReadDataFile(Workspace& ws, Prompts& prompts, const std::string& path) {
 
   // Everything goes into a copy first: an unreadable file changes nothing.
   SavedCopy copy = ws.saved;
-  if (!ParseSettings(*bytes, stored ? kPasswordBlockSize : 0, copy.settings)) {
-    ShowFileError(ws, prompts);
+  const size_t offset = stored ? kPasswordBlockSize : 0;
+  if (!ParseSettings(bytes, offset, copy.settings)) {
+    ShowFileError(ws, prompts, TooShort(path, bytes.size(), offset + kSettingsRecordSize));
+    return false;
+  }
+  // Every data file holds the code of a band the radios have: a file that does not is some
+  // other file, and its bytes would only make the encoders fail later.
+  if (!IsKnownBandCode(copy.settings.BandCode)) {
+    FileStatus other;
+    other.fault = FileFault::BadContent;
+    other.path = path;
+    ShowFileError(ws, prompts, other);
     return false;
   }
   const int count = ClampCount(copy.settings.ChannelCount);
   copy.settings.ChannelCount = static_cast<int16_t>(count);
-  const std::string channelPath = ChannelFilePath(path);
-  const int read = ReadChannelFile(channelPath, count, copy.channels);
+  FileStatus channelStatus;
+  const int read = ReadChannelFile(src.channels, count, copy.channels, &channelStatus);
   if (read < count) RepairShortList(copy, read, ws.app);
-  if (ws.app.FactoryMode) ReadTestDataFile(TestDataPathFor(path), copy.testValues);
+  if (ws.app.FactoryMode) ReadTestDataFile(src.testData, copy.testValues);
 
   ws.saved = copy;
   CopySavedToWorking(ws, true);
   ws.CurrentFileName = path;
   ws.Untitled = false;
+  ws.PairIncomplete = src.interrupted;
   if (read < count) {
-    prompts.Message(MissingChannelsText(ws.lang, count - read, BaseName(channelPath)),
-                    Icon::Warning, Buttons::Ok);
+    channelStatus.path = src.interrupted ? ChannelFilePath(path) : src.channels;
+    prompts.Message(
+        MissingChannelsText(ws.lang, count - read, BaseName(channelStatus.path), channelStatus),
+        Icon::Warning, Buttons::Ok);
   }
   return true;
 }
 
-bool WriteDataFile(Workspace& ws, Prompts& prompts) {
+std::vector<FileContent> DataFileContents(const Workspace& ws, const std::string& path,
+                                          const std::string& password, SavedCopy& copy) {
+  copy = ws.saved;
+  FillSavedFromWorking(ws, copy);
+  std::vector<FileContent> files(2);
+  files[0].path = path;
+  {
+    const PasswordBlock block = MakePasswordBlock(password);
+    ByteWriter w(files[0].bytes);
+    w.Raw(block.data(), block.size());
+    copy.settings.Write(w);
+  }
+  files[1].path = ChannelFilePath(path);
+  {
+    ByteWriter w(files[1].bytes);
+    for (int i = 0; i < copy.settings.ChannelCount; ++i) copy.channels[i].Write(w);
+  }
+  if (ws.app.FactoryMode) {
+    FileContent ted{TestDataPathFor(path), {}};
+    ByteWriter w(ted.bytes);
+    WriteTestData(copy.testValues, w);
+    files.push_back(std::move(ted));
+  }
+  return files;
+}
+
+bool WriteDataFile(Workspace& ws, Prompts& prompts, const std::vector<FileContent>& extra) {
   const auto& texts = ws.lang.BuiltIn();
   if (const auto entered = prompts.FilePassword(texts.FilePasswordSetTitle, ws.CurrentFilePassword))
     ws.CurrentFilePassword = CleanText(*entered);
 
   ws.settings.BandCode = ws.app.BandCode;
   ws.settings.ChannelCount = static_cast<int16_t>(ws.channels.Count());
-  SavedCopy copy = ws.saved;
-  FillSavedFromWorking(ws, copy);
+  auto copy = std::make_unique<SavedCopy>();
+  std::vector<FileContent> files =
+      DataFileContents(ws, ws.CurrentFileName, ws.CurrentFilePassword, *copy);
+  const size_t ours = files.size();
+  files.insert(files.end(), extra.begin(), extra.end());
 
-  std::vector<FileContent> files(2);
-  files[0].path = ws.CurrentFileName;
-  {
-    const PasswordBlock block = MakePasswordBlock(ws.CurrentFilePassword);
-    ByteWriter w(files[0].bytes);
-    w.Raw(block.data(), block.size());
-    copy.settings.Write(w);
+  // One save of a name at a time, whichever program makes it.
+  const SaveLock lock(ws.CurrentFileName, SaveLock::Mode::Exclusive);
+  FileStatus status;
+  if (lock.TimedOut()) {
+    status.fault = FileFault::Busy;
+    status.path = ws.CurrentFileName;
+  } else {
+    status = WriteFilesSafely(files);
   }
-  files[1].path = ChannelFilePath(ws.CurrentFileName);
-  {
-    ByteWriter w(files[1].bytes);
-    for (int i = 0; i < copy.settings.ChannelCount; ++i) copy.channels[i].Write(w);
-  }
-  if (ws.app.FactoryMode) {
-    FileContent ted{TestDataPathFor(ws.CurrentFileName), {}};
-    ByteWriter w(ted.bytes);
-    WriteTestData(copy.testValues, w);
-    files.push_back(std::move(ted));
-  }
-  if (!WriteFilesAtomically(files)) {
-    ShowFileError(ws, prompts);
+  if (!status) {
+    ShowFileError(ws, prompts, status);
     return false;
   }
-  ws.saved = copy;
+  // What an interrupted save of these names left is stale now.
+  std::vector<std::string> names;
+  for (size_t i = 0; i < ours; ++i) names.push_back(files[i].path);
+  RemoveLeftoverTemporaries(names);
+  ws.saved = *copy;
   ws.Untitled = false;
+  ws.PairIncomplete = false;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/AppState.h"
 #include "core/factory/AutoTest.h"
@@ -17,6 +18,7 @@
 #include "core/image/RadioInfo.h"
 #include "core/lang/LanguageTable.h"
 #include "core/util/Prompts.h"
+#include "core/util/SafeFile.h"
 
 namespace kvx {
 
@@ -43,6 +45,9 @@ struct Workspace {
   std::string CurrentFilePassword;
   std::string BookFileName = "new.cb";
   AutoTestState autoTest;
+  // The data were opened from a save that was interrupted: the files on disk do not hold them
+  // as a pair yet, so they count as modified until they are saved.
+  bool PairIncomplete = false;
 };
 
 // The reset step of New, without questions: every area to its defaults, the two default
@@ -71,15 +76,26 @@ bool Open(Workspace& ws, Prompts& prompts, const OpenOther* other = nullptr);
 bool Save(Workspace& ws, Prompts& prompts);
 bool SaveAs(Workspace& ws, Prompts& prompts);
 
+// The files a save of the working data as `path` with `password` writes: the main file first,
+// then its channel file and, in factory mode, its test-data file. `saved` receives the
+// SavedCopy the save makes (the working data as the files hold them).
+std::vector<FileContent> DataFileContents(const Workspace& ws, const std::string& path,
+                                          const std::string& password, SavedCopy& saved);
+
 // The writer: asks for the file password, then writes CurrentFileName, its channel file and, in
-// factory mode, its test-data file. Each file is written whole to a temporary file in the same
-// folder and renamed over the old one; the SavedCopy takes the working data only once all were
-// written. Failure shows FileError and returns false.
-bool WriteDataFile(Workspace& ws, Prompts& prompts);
+// factory mode, its test-data file, as one save (core/util/SafeFile.h): under the folder's
+// SaveLock, every file written whole to a temporary first, the companions renamed, the main file
+// last. `extra` files are written with them, all or none (they are renamed before the main
+// file). The SavedCopy takes the working data only once all were written. Failure shows
+// FileError with the file and the cause and returns false; the old files are then untouched.
+bool WriteDataFile(Workspace& ws, Prompts& prompts, const std::vector<FileContent>& extra = {});
 // The reader: the password question, then the main, channel and test-data files into the
-// SavedCopy and the working copy. An unreadable main file shows FileError and changes nothing.
-// A channel file shorter than ChannelCount records is read as far as it goes; the user is told
-// how many channels could not be read. CurrentFileName becomes `path` on success.
+// SavedCopy and the working copy. A main file that cannot be read, is not a regular file or has
+// not the size of a data file shows FileError with the cause and changes nothing. A channel file
+// shorter than ChannelCount records is read as far as it goes; the user is told how many
+// channels could not be read. A pair a save left half renamed is recognised: the user is told,
+// and the whole data of that save are opened (PairIncomplete). CurrentFileName becomes `path` on
+// success.
 bool ReadDataFile(Workspace& ws, Prompts& prompts, const std::string& path);
 
 // What a main file holds by itself: its settings record (after the password block, or from

@@ -1,14 +1,6 @@
 #include "core/lang/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core/util/Text.h"
 
@@ -152,40 +144,9 @@ std::string CutToLimit(std::string_view value, size_t limit) {
 }
 
 std::optional<std::string> ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
-}
-
-bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
-  static std::atomic<unsigned> counter{0};
-  std::string temp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  mode_t mode = 0666;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  const char* p = content.data();
-  size_t left = content.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  FileRead file = ReadRegularFile(path, kTextFileLimit);
+  if (!file.ok()) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key,
@@ -255,21 +216,20 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   return out;
 }
 
-bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
-                   std::string_view value) {
-  if (section.empty() || key.empty()) return false;
-  if (section.find_first_of("[]\r\n") != std::string_view::npos) return false;
-  if (key.find_first_of("=[\r\n") != std::string_view::npos) return false;
-  if (TrimBlanks(key) != key || TrimBlanks(section) != section) return false;
-  std::string old;
-  if (auto text = ReadFileText(path)) {
-    old = std::move(*text);
-  } else {
-    struct stat st {};
-    // A file that exists but cannot be read is not replaced.
-    if (::stat(path.c_str(), &st) == 0) return false;
-  }
-  return ReplaceFileAtomically(path, SetIniValue(old, section, key, value));
+FileStatus WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view value) {
+  FileStatus refused;
+  refused.fault = FileFault::Other;
+  refused.err = EINVAL;
+  refused.path = path;
+  if (section.empty() || key.empty()) return refused;
+  if (section.find_first_of("[]\r\n") != std::string_view::npos) return refused;
+  if (key.find_first_of("=[\r\n") != std::string_view::npos) return refused;
+  if (TrimBlanks(key) != key || TrimBlanks(section) != section) return refused;
+  // A file that exists but cannot be read (or is no regular file) is not replaced.
+  const FileRead old = ReadRegularFile(path, kTextFileLimit);
+  if (!old.ok() && old.status.fault != FileFault::Missing) return old.status;
+  return WriteFileSafely(path, SetIniValue(old.bytes, section, key, value));
 }
 
 }  // namespace kvx

@@ -4,12 +4,15 @@
 // of matching quotes (" or ') loses them; a missing file, section or key gives the empty text;
 // values are cut to a byte limit (never splitting a UTF-8 character). Writing a key keeps
 // every other line of the file as it was, adds the section or key when missing, and replaces
-// the file atomically (temporary file + rename).
+// the file through the safe writer (core/util/SafeFile.h). Files are read only when they are
+// regular files of at most kTextFileLimit bytes.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/util/SafeFile.h"
 
 namespace kvx {
 
@@ -45,20 +48,19 @@ class IniDocument {
 // Cuts `value` to at most `limit` bytes at a character boundary.
 std::string CutToLimit(std::string_view value, size_t limit);
 
-// Whole-file reading; nullopt when the file cannot be read.
+// Whole-file reading; nullopt when the file cannot be read, is not a regular file or is longer
+// than kTextFileLimit.
 std::optional<std::string> ReadFileText(const std::string& path);
-// Writes a temporary file beside `path`, then renames it over `path`. On failure the old file
-// is left as it was.
-bool ReplaceFileAtomically(const std::string& path, std::string_view content);
 
 // One value of a file, with the rules above, cut to `limit` and trimmed of blanks (quoted
 // ones included); "" when anything is missing.
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key,
                          size_t limit);
 // Sets one key. The file, the section and the key are created when missing; every other line
-// and the line endings are kept. False when the file cannot be written.
-bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
-                   std::string_view value);
+// and the line endings are kept. The failure names the file and the cause (a name the INI
+// format cannot hold is refused as EINVAL).
+FileStatus WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view value);
 // The same edit on a text in memory.
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);

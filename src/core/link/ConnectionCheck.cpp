@@ -37,28 +37,28 @@ constexpr uint32_t kGroupReadWrite = S_IRGRP | S_IWGRP;
 
 void CheckDevice(DeviceCheck& check, const SystemFacts& sys, const LanguageTable& lang) {
   const DeviceFacts& d = check.facts;
-  auto add = [&](Finding::Kind kind, std::string text, std::string fix = {},
+  auto add = [&](ConnectionFinding::Kind kind, std::string text, std::string fix = {},
                  std::string after = {}) {
     check.findings.push_back({kind, std::move(text), std::move(fix), std::move(after)});
   };
   if (!d.exists) {
-    add(Finding::Kind::Problem, Text(lang, LangId(9618), {d.path}), "kvx50-cli probe");
+    add(ConnectionFinding::Kind::Problem, Text(lang, LangId(9618), {d.path}), "kvx50-cli probe");
     return;
   }
   if (!d.isDevice) {
-    add(Finding::Kind::Problem, Text(lang, LangId(9619), {d.path}));
+    add(ConnectionFinding::Kind::Problem, Text(lang, LangId(9619), {d.path}));
     return;
   }
   if (d.canOpen) {
-    add(Finding::Kind::Ok, Text(lang, LangId(9620), {sys.user}));
+    add(ConnectionFinding::Kind::Ok, Text(lang, LangId(9620), {sys.user}));
   } else if (sys.uid != d.ownerUid && (d.mode & kGroupReadWrite) == kGroupReadWrite &&
              d.groupGid != 0) {
     if (Contains(sys.databaseGroups, d.groupGid) && !Contains(sys.processGroups, d.groupGid)) {
       // Joined the group after logging in: the session does not carry it yet.
-      add(Finding::Kind::Problem, Text(lang, LangId(9623), {sys.user, d.groupName}),
+      add(ConnectionFinding::Kind::Problem, Text(lang, LangId(9623), {sys.user, d.groupName}),
           "newgrp " + d.groupName);
     } else {
-      add(Finding::Kind::Problem,
+      add(ConnectionFinding::Kind::Problem,
           Text(lang, LangId(9621), {sys.user, d.groupName, ModeText(d.mode)}),
           "sudo usermod -aG " + d.groupName + " " + sys.user, Text(lang, LangId(9622)));
     }
@@ -71,12 +71,12 @@ void CheckDevice(DeviceCheck& check, const SystemFacts& sys, const LanguageTable
       fix = UdevRuleInstallCommand(sys.shippedRule);
       after = Text(lang, LangId(9626));
     }
-    add(Finding::Kind::Problem,
+    add(ConnectionFinding::Kind::Problem,
         Text(lang, LangId(9624), {sys.user, d.ownerName + ":" + d.groupName, ModeText(d.mode)}),
         fix, after);
   }
   for (const PortHolder& h : d.holders)
-    add(Finding::Kind::Problem, Text(lang, LangId(9627), {h.name, std::to_string(h.pid)}),
+    add(ConnectionFinding::Kind::Problem, Text(lang, LangId(9627), {h.name, std::to_string(h.pid)}),
         StopHolderCommand(h));
 }
 
@@ -107,45 +107,45 @@ ConnectionReport CheckConnection(const ConnectionFacts& facts, const LanguageTab
   for (const DeviceFacts& d : facts.devices) {
     DeviceCheck check{d, {}};
     CheckDevice(check, sys, lang);
-    for (const Finding& f : check.findings)
-      if (f.kind == Finding::Kind::Problem) deviceProblem = true;
+    for (const ConnectionFinding& f : check.findings)
+      if (f.kind == ConnectionFinding::Kind::Problem) deviceProblem = true;
     report.devices.push_back(std::move(check));
   }
 
-  auto add = [&](Finding::Kind kind, std::string text, std::string fix = {},
+  auto add = [&](ConnectionFinding::Kind kind, std::string text, std::string fix = {},
                  std::string after = {}) {
     report.system.push_back({kind, std::move(text), std::move(fix), std::move(after)});
   };
   if (facts.devices.empty())
-    add(Finding::Kind::Problem, Text(lang, LangId(9628)), "sudo dmesg | tail -n 20");
+    add(ConnectionFinding::Kind::Problem, Text(lang, LangId(9628)), "sudo dmesg | tail -n 20");
   if (sys.brlttyInstalled)
-    add(Finding::Kind::Problem, Text(lang, LangId(9630)), "sudo apt-get remove brltty");
+    add(ConnectionFinding::Kind::Problem, Text(lang, LangId(9630)), "sudo apt-get remove brltty");
   else
-    add(Finding::Kind::Ok, Text(lang, LangId(9629)));
+    add(ConnectionFinding::Kind::Ok, Text(lang, LangId(9629)));
   const bool ruleInstalled = !sys.udevRule.empty();
   if (!sys.modemManagerRunning)
-    add(Finding::Kind::Ok, Text(lang, LangId(9631)));
+    add(ConnectionFinding::Kind::Ok, Text(lang, LangId(9631)));
   else if (ruleInstalled)
-    add(Finding::Kind::Ok, Text(lang, LangId(9633)));
+    add(ConnectionFinding::Kind::Ok, Text(lang, LangId(9633)));
   else
-    add(Finding::Kind::Problem, Text(lang, LangId(9632)), "sudo systemctl stop ModemManager");
+    add(ConnectionFinding::Kind::Problem, Text(lang, LangId(9632)), "sudo systemctl stop ModemManager");
   if (ruleInstalled) {
-    add(Finding::Kind::Ok, Text(lang, LangId(9634), {sys.udevRule}));
+    add(ConnectionFinding::Kind::Ok, Text(lang, LangId(9634), {sys.udevRule}));
   } else {
     // Wanted, but in the way of nothing while every device opens and ModemManager is away.
     const bool needed = deviceProblem || sys.modemManagerRunning;
     if (!sys.shippedRule.empty())
-      add(needed ? Finding::Kind::Problem : Finding::Kind::Note, Text(lang, LangId(9635)),
+      add(needed ? ConnectionFinding::Kind::Problem : ConnectionFinding::Kind::Note, Text(lang, LangId(9635)),
           UdevRuleInstallCommand(sys.shippedRule));
     else
-      add(needed ? Finding::Kind::Problem : Finding::Kind::Note,
+      add(needed ? ConnectionFinding::Kind::Problem : ConnectionFinding::Kind::Note,
           Text(lang, LangId(9635)) + " " + Text(lang, LangId(9636)));
   }
-  if (!sys.seesAllProcesses) add(Finding::Kind::Note, Text(lang, LangId(9637)));
+  if (!sys.seesAllProcesses) add(ConnectionFinding::Kind::Note, Text(lang, LangId(9637)));
 
   for (const auto& d : report.devices)
-    for (const Finding& f : d.findings) report.problems += f.kind == Finding::Kind::Problem;
-  for (const Finding& f : report.system) report.problems += f.kind == Finding::Kind::Problem;
+    for (const ConnectionFinding& f : d.findings) report.problems += f.kind == ConnectionFinding::Kind::Problem;
+  for (const ConnectionFinding& f : report.system) report.problems += f.kind == ConnectionFinding::Kind::Problem;
   return report;
 }
 
@@ -156,10 +156,10 @@ std::string ConnectionReportText(const ConnectionReport& report, const SystemFac
   const std::string noteMark = "[" + Text(lang, LangId(9615)) + "] ";
   const std::string fixMark = Text(lang, LangId(9616)) + " ";
   std::string out = Text(lang, LangId(9610)) + "\n\n";
-  auto finding = [&](const Finding& f, const std::string& indent) {
+  auto finding = [&](const ConnectionFinding& f, const std::string& indent) {
     out += indent +
-           (f.kind == Finding::Kind::Ok        ? okMark
-            : f.kind == Finding::Kind::Problem ? problemMark
+           (f.kind == ConnectionFinding::Kind::Ok        ? okMark
+            : f.kind == ConnectionFinding::Kind::Problem ? problemMark
                                                : noteMark) +
            f.text + "\n";
     if (!f.fix.empty()) out += indent + "    " + fixMark + f.fix + "\n";
@@ -176,7 +176,7 @@ std::string ConnectionReportText(const ConnectionReport& report, const SystemFac
     out += line + "\n";
     if (d.chosen) out += "    " + Text(lang, LangId(9612)) + "\n";
     if (!d.stablePath.empty()) out += "    " + Text(lang, LangId(9617), {d.stablePath}) + "\n";
-    for (const Finding& f : c.findings) finding(f, "    ");
+    for (const ConnectionFinding& f : c.findings) finding(f, "    ");
   }
   if (report.devices.empty()) out += "  -\n";
 
@@ -184,7 +184,7 @@ std::string ConnectionReportText(const ConnectionReport& report, const SystemFac
   std::string groups;
   for (const std::string& g : sys.groupNames) groups += (groups.empty() ? "" : ", ") + g;
   out += "  " + Text(lang, LangId(9639), {sys.user, std::to_string(sys.uid), groups}) + "\n";
-  for (const Finding& f : report.system) finding(f, "  ");
+  for (const ConnectionFinding& f : report.system) finding(f, "  ");
 
   out += "\n";
   if (report.problems == 0)

@@ -58,7 +58,7 @@ inline constexpr const char* kUdevRuleName = "60-kvx50.rules";
 std::vector<std::string> UdevRuleFolders();
 std::string UdevRuleInstallCommand(const std::string& shippedRule);
 
-struct Finding {
+struct ConnectionFinding {
   enum class Kind { Ok, Problem, Note };
   Kind kind = Kind::Ok;
   std::string text;   // in the current language
@@ -68,12 +68,12 @@ struct Finding {
 
 struct DeviceCheck {
   DeviceFacts facts;
-  std::vector<Finding> findings;
+  std::vector<ConnectionFinding> findings;
 };
 
 struct ConnectionReport {
   std::vector<DeviceCheck> devices;
-  std::vector<Finding> system;
+  std::vector<ConnectionFinding> system;
   int problems = 0;
 };
 

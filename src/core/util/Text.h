@@ -27,6 +27,11 @@ std::string Utf8ToLatin1(std::string_view utf8);
 std::string Trim(std::string_view s);
 // `text` with %1 ... %9 replaced by the arguments in one pass (an argument's own "%2" stays).
 std::string FillArgs(std::string_view text, std::initializer_list<std::string_view> args);
+
+// A text the user gave, as a message shows it: in double quotes, control characters (an
+// embedded NUL included) written as \xNN, a double quote as \", and cut after `maxChars`
+// characters with "..." so that a huge field never floods a message.
+std::string QuoteForMessage(std::string_view text, size_t maxChars = 40);
 std::string ToUpperAscii(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

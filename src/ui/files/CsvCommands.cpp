@@ -4,7 +4,7 @@
 #include <QMainWindow>
 
 #include "core/files/ChannelCsv.h"
-#include "core/files/DataFile.h"
+#include "core/files/FileMessages.h"
 #include "core/files/Workspace.h"
 #include "ui/common/UiText.h"
 #include "ui/files/DlgCsvImport.h"
@@ -20,8 +20,9 @@ void ExportChannels(MainWindowHost& main) {
   const auto path =
       main.prompts().SaveFileName(ws.lang.GetLangText(9100), ws.lang.GetLangText(9105), initial);
   if (!path) return;
-  if (!WriteFileAtomically(*path, ExportChannelCsv(ws.channels, ws.app)))
-    main.prompts().Message(ws.lang.BuiltIn().FileError, Icon::Critical, Buttons::Ok);
+  if (const FileStatus status = WriteFileSafely(*path, ExportChannelCsv(ws.channels, ws.app));
+      !status)
+    main.prompts().Message(FileErrorText(ws.lang, status), Icon::Critical, Buttons::Ok);
 }
 
 void ImportChannels(MainWindowHost& main) {
@@ -29,12 +30,12 @@ void ImportChannels(MainWindowHost& main) {
   const auto path =
       main.prompts().OpenFileName(ws.lang.GetLangText(9101), ws.lang.GetLangText(9105), {});
   if (!path) return;
-  auto csv = ReadFileBytes(*path);
-  if (!csv) {
-    main.prompts().Message(ws.lang.BuiltIn().FileError, Icon::Critical, Buttons::Ok);
+  FileRead csv = ReadRegularFile(*path, kTextFileLimit);
+  if (!csv.ok()) {
+    main.prompts().Message(FileErrorText(ws.lang, csv.status), Icon::Critical, Buttons::Ok);
     return;
   }
-  DlgCsvImport dialog(ws.lang, ws.channels, ws.app, std::move(*csv), &main.window());
+  DlgCsvImport dialog(ws.lang, ws.channels, ws.app, std::move(csv.bytes), &main.window());
   if (!dialog.Result().ok) {
     const auto slash = path->find_last_of('/');
     const std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);

@@ -1,5 +1,7 @@
 #include "ui/files/PlanCommands.h"
 
+#include "core/files/FileMessages.h"
+#include "core/util/SafeFile.h"
 #include "core/files/DataFile.h"
 #include "plan/PlanFile.h"
 #include "plan/PlanJson.h"
@@ -21,8 +23,9 @@ void ExportPlan(MainWindowHost& main) {
   const auto path =
       main.prompts().SaveFileName(ws.lang.GetLangText(9500), ws.lang.GetLangText(9501), initial);
   if (!path) return;
-  if (!WriteFileAtomically(*path, WritePlan(PlanOf(ws))))
-    main.prompts().Message(ws.lang.BuiltIn().FileError, Icon::Critical, Buttons::Ok);
+  if (const FileStatus s = WriteFileSafely(*path, WritePlan(PlanOf(ws))); !s)
+    main.prompts().Message(FileErrorText(ws.lang, s),
+                           Icon::Critical, Buttons::Ok);
 }
 
 OpenOther PlanOpening(const Workspace& ws) {

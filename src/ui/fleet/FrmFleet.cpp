@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "core/files/FileMessages.h"
+#include "core/util/SafeFile.h"
 #include "core/app/Ports.h"
 #include "core/files/DataFile.h"
 #include "core/files/Workspace.h"
@@ -334,10 +336,10 @@ void FrmFleet::LoadUnits() {
   const LanguageTable& L = main_.ws().lang;
   const auto path = main_.prompts().OpenFileName(L.GetLangText(9807), L.GetLangText(9105), {});
   if (!path) return;
-  const auto bytes = ReadFileBytes(*path);
+  const FileRead read = ReadRegularFile(*path, kUnitsFileLimit);
   UnitsTable table;
-  std::string why = "the file cannot be read";
-  if (!bytes || bytes->size() > kUnitsFileLimit || !ParseUnitsTable(*bytes, table, why)) {
+  std::string why = read.ok() ? std::string() : FileFaultReason(read.status);
+  if (!read.ok() || !ParseUnitsTable(read.bytes, table, why)) {
     main_.prompts().Message(U8(Q(L.GetLangText(9848)).arg(Q(*path + ": " + why))), Icon::Warning,
                             Buttons::Ok);
     return;
@@ -353,8 +355,9 @@ void FrmFleet::SaveUnits() {
   const auto path = main_.prompts().SaveFileName(L.GetLangText(9808), L.GetLangText(9105),
                                                  initial.empty() ? "units.csv" : initial);
   if (!path) return;
-  if (!WriteFileAtomically(*path, FormatUnitsTable(Table()))) {
-    main_.prompts().Message(L.BuiltIn().FileError, Icon::Critical, Buttons::Ok);
+  if (const FileStatus s = WriteFileSafely(*path, FormatUnitsTable(Table())); !s) {
+    main_.prompts().Message(FileErrorText(L, s), Icon::Critical,
+                            Buttons::Ok);
     return;
   }
   LabelUnitsFile_->setText(Q(*path));

@@ -29,6 +29,7 @@
 
 #include "core/app/BandTable.h"
 #include "core/app/SetupFile.h"
+#include "core/files/FileMessages.h"
 #include "core/files/Workspace.h"
 #include "core/util/Text.h"
 #include "ui/channels/DlgBulkEdit.h"
@@ -1083,7 +1084,8 @@ void frmMain::MnuProPassWord_Click() {
   FrmPassWord dialog(ws_.lang, ws_.app.ProgramPassWord, this);
   if (RunDialog(dialog) != QDialog::Accepted) return;
   ws_.app.ProgramPassWord = dialog.Password();
-  WriteSetupValue(ws_.app, "ProgramPassWord", ws_.app.ProgramPassWord);
+  if (const FileStatus s = WriteSetupValue(ws_.app, "ProgramPassWord", ws_.app.ProgramPassWord); !s)
+    prompts_.Message(FileErrorText(ws_.lang, s), Icon::Critical, Buttons::Ok);
 }
 
 void frmMain::mnuProRead_Click() {
@@ -1193,7 +1195,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();
   SavePosition();
-  SaveFeatureFlags(ws_.app);
+  if (const FileStatus s = SaveFeatureFlags(ws_.app); !s)
+    prompts_.Message(FileErrorText(ws_.lang, s), Icon::Critical, Buttons::Ok);
   RestoreDecimalSeparator(ws_.app);
   event->accept();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/files/BookFile.h"
+#include "core/files/FileMessages.h"
 #include "core/lang/LanguageTable.h"
 #include "core/util/Prompts.h"
 #include "core/util/Text.h"
@@ -150,8 +151,9 @@ void FrmCommuBook::ShowBookData() {
 }
 
 bool FrmCommuBook::FreLoadBookFile(const std::string& path) {
-  if (!ReadBookFile(path, work_)) {
-    prompts_.Message(lang_.BuiltIn().FileError, Icon::Critical, Buttons::Ok);
+  FileStatus status;
+  if (!ReadBookFile(path, work_, nullptr, &status)) {
+    prompts_.Message(FileErrorText(lang_, status), Icon::Critical, Buttons::Ok);
     return false;
   }
   // The box still holds text of the book that was replaced.
@@ -161,8 +163,8 @@ bool FrmCommuBook::FreLoadBookFile(const std::string& path) {
 }
 
 bool FrmCommuBook::FreSaveBookFile(const std::string& path) {
-  if (!WriteBookFile(path, work_)) {
-    prompts_.Message(lang_.BuiltIn().FileError, Icon::Critical, Buttons::Ok);
+  if (const FileStatus status = WriteBookFile(path, work_); !status) {
+    prompts_.Message(FileErrorText(lang_, status), Icon::Critical, Buttons::Ok);
     return false;
   }
   return true;

@@ -156,7 +156,10 @@ class TestFrmAutoTest : public QObject {
     w.prompts.saveNames.push_back(w.folder() + "/no/such/folder/x.EPM");
     Click(&dialog, "CommandExport");
     QCOMPARE(w.prompts.shown.size(), size_t(1));
-    QCOMPARE(w.prompts.shown[0].text, std::string(kEpmFileError));
+    const std::string& text = w.prompts.shown[0].text;
+    QVERIFY(text.starts_with(w.ws.lang.LanguageIndex() == kLanguageChinese ? kEpmFileError
+                                                                           : kEpmFileErrorEnglish));
+    QVERIFY(text.ends_with("/no/such/folder: does not exist"));
     QVERIFY(!w.ws.autoTest.AutoTestActive);
   }
 };

@@ -13,10 +13,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "support/FileBytes.h"
 #include "core/files/Backups.h"
 #include "core/files/DataFile.h"
 #include "plan/PlanJson.h"
 #include "support/SimulatedRadio.h"
+#include "core/util/SafeFile.h"
 #include "support/UiWorld.h"
 #include "support/UserSteps.h"
 #include "ui/common/UiText.h"
@@ -79,10 +81,10 @@ void TestFileCommands::importShowsTheNotesAndCancelChangesNothing() {
   UiWorld w;
   frmMain& m = w.main();
   const std::string csv = w.folder() + "/in.csv";
-  QVERIFY(WriteFileAtomically(csv,
-                              "Location,Name,Frequency,Duplex,Offset\n"
-                              "5,Five,145.0070,-,0.6\n"
-                              "6,Far,446.0,,0\n"));
+  QVERIFY(WriteFileSafely(csv,
+                          "Location,Name,Frequency,Duplex,Offset\n"
+                          "5,Five,145.0070,-,0.6\n"
+                          "6,Far,446.0,,0\n"));
   const ChannelList before = w.ws.channels;
 
   QString summary;
@@ -130,8 +132,9 @@ void TestFileCommands::exportWritesEveryChannel() {
   const std::string csv = w.folder() + "/out.csv";
   w.prompts.saveNames = {csv};
   Run(m, "mnuFileExportCsv");
-  const auto text = ReadFileBytes(csv);
-  QVERIFY(text);
+  const FileRead read = ReadRegularFile(csv, kTextFileLimit);
+  QVERIFY(read.ok());
+  const std::string* text = &read.bytes;
   QVERIFY(text->starts_with("Location,Name,Frequency,Duplex,Offset,Tone,"));
   QVERIFY(text->find("\n12,") != std::string::npos);
   QVERIFY(text->find("\n203,") != std::string::npos);
@@ -147,7 +150,7 @@ void TestFileCommands::exportAsTextAndOpenThePlan() {
   const std::string plan = w.folder() + "/plan.json";
   w.prompts.saveNames = {plan};
   Run(m, "mnuFileExportText");
-  const auto text = ReadFileBytes(plan);
+  const auto text = test::ReadBytes(plan);
   QVERIFY(text);
   QCOMPARE(*text, WritePlan(PlanOf(w.ws)));
 
@@ -170,7 +173,7 @@ void TestFileCommands::openRefusesABadPlanAndKeepsTheData() {
   UiWorld w;
   frmMain& m = w.main();
   const std::string plan = w.folder() + "/bad.json";
-  QVERIFY(WriteFileAtomically(
+  QVERIFY(test::WriteBytes(
       plan, R"({"format": "kvx50-data", "version": 1, "ChannelList": [{"Number": 300}]})"));
   const std::string before = WritePlan(PlanOf(w.ws));
   w.prompts.openNames = {plan};

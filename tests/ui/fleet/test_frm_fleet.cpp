@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/FileBytes.h"
 #include "core/files/ChannelCsv.h"
 #include "core/files/DataFile.h"
 #include "support/SimulatedRadio.h"
@@ -48,7 +49,7 @@ FrmFleet* OpenFleet(frmMain& m) {
 
 std::string WriteText(const QTemporaryDir& dir, const char* name, const std::string& text) {
   const std::string path = dir.filePath(name).toStdString();
-  WriteFileAtomically(path, text);
+  test::WriteBytes(path, text);
   return path;
 }
 
@@ -152,7 +153,7 @@ void TestFrmFleet::fleetOfTwoFromTheWindow() {
   QCOMPARE(f->findChild<QLabel*>("LabelSummary")->text(),
            Q(w.ws.lang.GetLangText(9837)).arg(2).arg(2).arg(0));
 
-  const auto rows = ParseCsv(ReadFileBytes(log.toStdString()).value_or(""));
+  const auto rows = ParseCsv(test::ReadBytes(log.toStdString()).value_or(""));
   QCOMPARE(rows.size(), size_t(3));
   for (size_t i = 1; i < rows.size(); ++i) {
     QCOMPARE(rows[i].fields[9], std::string("ok"));

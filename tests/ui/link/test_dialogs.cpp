@@ -1,18 +1,24 @@
 // The small windows: file and programming passwords, the serial port dialog, the radio
 // information window, the progress window; and the file commands and the initialisation
 // command of the main window.
+#include <grp.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/app/BandTable.h"
 #include "core/app/SetupFile.h"
 #include "core/image/RadioInfo.h"
+#include "platform/SerialLink.h"
 #include "support/UiWorld.h"
 #include "support/UserSteps.h"
 #include "ui/common/QtPrompts.h"
@@ -56,6 +62,7 @@ class TestDialogs : public QObject {
   void radioInformationWindow();
   void progressWindow();
   void newAndInitialisation();
+  void permissionHintNamesOnlyASerialGroup();
 };
 
 void TestDialogs::filePasswordKeyFilter() {
@@ -305,6 +312,34 @@ void TestDialogs::newAndInitialisation() {
   QVERIFY(!w.ws.app.InitInProgress);
   QCOMPARE(m.gridModel()->CellText(8, 1), QString("153.72500"));
   QVERIFY(!IsModified(w.ws));
+}
+
+// A port the user may not open: the hint names the group that owns the device only when users
+// join that group for serial ports; a device owned by "root" (or any other group) is never a
+// group to join.
+void TestDialogs::permissionHintNamesOnlyASerialGroup() {
+  QTemporaryDir dir;
+  const std::string device = U8(dir.path()) + "/ttyUSB9";
+  QFile(Q(device)).open(QIODevice::WriteOnly);
+  const struct {
+    const char* group;
+    bool named;
+  } cases[] = {{"root", false},   {"dialout", true}, {"tty", true},
+               {"plugdev", true}, {"uucp", true},    {"adm", false}};
+  for (const auto& c : cases) {
+    const group* g = ::getgrnam(c.group);
+    if (!g) continue;  // not on this system
+    QCOMPARE(::chown(device.c_str(), ::geteuid(), g->gr_gid), 0);
+    const std::string text = PortOpenFailureText(device, QSerialPort::PermissionError,
+                                                 QStringLiteral("Permission denied"));
+    const std::string owned = std::string("the group \"") + c.group + "\" that owns the device";
+    QVERIFY2((text.find(owned) != std::string::npos) == c.named, text.c_str());
+    QVERIFY2(
+        text.find("usermod -aG " + std::string(c.named ? c.group : "dialout")) != std::string::npos,
+        text.c_str());
+    const std::string hint = text.substr(text.find('\n'));
+    if (!c.named) QVERIFY2(hint.find(c.group) == std::string::npos, text.c_str());
+  }
 }
 
 QTEST_MAIN(TestDialogs)

@@ -16,6 +16,7 @@
 
 #include "core/files/DataFile.h"
 #include "core/image/Tones.h"
+#include "core/util/SafeFile.h"
 #include "frm_settings_helpers.h"
 #include "support/SimulatedRadio.h"
 #include "support/UiWorld.h"
@@ -142,7 +143,7 @@ void TestEditComfort::undoAndRedoAcrossEveryKindOfChange() {
 
   // 4. A CSV import.
   const std::string csv = w.folder() + "/in.csv";
-  QVERIFY(WriteFileAtomically(csv, "Location,Name,Frequency,Duplex,Offset\n5,Five,146.0,,0\n"));
+  QVERIFY(WriteFileSafely(csv, "Location,Name,Frequency,Duplex,Offset\n5,Five,146.0,,0\n"));
   w.prompts.openNames = {csv};
   w.OnDialog([](QDialog& d) { Click(d, "CommandOK"); });
   Trigger(m, "mnuFileImportCsv");
