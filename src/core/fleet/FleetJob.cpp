@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/app/BandTable.h"
+#include "core/check/CheckData.h"
 #include "core/files/Backups.h"
 #include "core/files/DataDiff.h"
 #include "core/image/PackAll.h"
@@ -114,6 +115,16 @@ std::string_view FleetStageName(FleetStage stage) {
 }
 
 bool PlanIsWritable(const Workspace& ws, std::string& why) {
+  // The data check first: an error (one an encoder refuses, or one the radio would hold as
+  // something else) stops the radio before anything is sent to it. Warnings do not.
+  const CheckResult check = CheckData(ws);
+  for (const Finding& f : check.findings) {
+    if (f.severity != Severity::Error) continue;
+    why = std::string(AreaName(f.area)) + " " + (f.record ? std::to_string(*f.record) : "-") +
+          " " + f.field + ": " + f.message;
+    if (check.errors > 1) why += " (" + std::to_string(check.errors) + " errors)";
+    return false;
+  }
   // Encoders may normalise what they encode: they work on copies.
   auto settings = std::make_unique<SettingsRecord>(ws.settings);
   auto channels = std::make_unique<ChannelList>(ws.channels);

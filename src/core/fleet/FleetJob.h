@@ -91,8 +91,8 @@ struct FleetSummary {
   int cutShort = 0;
 };
 
-// The check that gates every radio before its write: false with the reason when the data cannot
-// be written.
+// The check that gates every radio before its write: false with the reason when the data check
+// finds an error in the radio's data (the plan with its unit) or they cannot be encoded.
 bool PlanIsWritable(const Workspace& ws, std::string& why);
 
 // The radio's serial number from its information area (0x0020-0x002F): up to the first 0x00,
