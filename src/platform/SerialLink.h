@@ -24,7 +24,6 @@ struct LinkOptions {
   // Store the password dialog's entry in the setup file (false: for this run only).
   bool persistPassword = true;
   // When not empty: every byte sent and received, with time stamps, for support. The log is
-  // written through the safe writer and put in place when the link object ends (FinishLog). The log is
   // written through the safe writer and put in place when the link object ends (FinishLog).
   std::string serialLogPath;
   // When not empty: the FIFO of a simulated radio's reply clock (SerialDevice::SetReplyClock).
@@ -56,11 +55,6 @@ class SerialLink : public QObject {
   // Puts the serial log in place; the failure names the file and the cause. Called again (or
   // by the destructor) it does nothing.
   FileStatus FinishLog() { return device_.FinishLog(); }
-  // Why the serial log could not be started (ok when there is none or it was started).
-  const FileStatus& logStatus() const { return logStatus_; }
-  // Puts the serial log in place; the failure names the file and the cause. Called again (or
-  // by the destructor) it does nothing.
-  FileStatus FinishLog();
 
  public slots:
   // Gives up the link in progress: it ends as failed, with its message.
