@@ -93,13 +93,6 @@ void TestProblems::panelFollowsEveryChange() {
   QVERIFY(m.gridModel()->RowMarked(5));
   QVERIFY(!m.gridModel()->RowMarked(6));
   QVERIFY(m.gridModel()->headerData(4, Qt::Vertical, Qt::ToolTipRole).toString().contains("180"));
-  const QString shots = qEnvironmentVariable("KVX50_SCREENSHOTS");
-  if (!shots.isEmpty()) {
-    QDir().mkpath(shots);
-    m.resize(1280, 720);
-    Settle(200);
-    QVERIFY(m.grab().save(shots + "/problems_panel.png"));
-  }
 
   // A user's delete of both rows: the findings go, and so does the panel.
   m.SelectRows(5, 6);
@@ -168,12 +161,10 @@ void TestProblems::doubleClickOpensTheFieldOfTheFinding() {
           QCOMPARE(tabs->currentWidget()->objectName(), QString("TabDecode"));
       }
       focused = FocusName();
-      if (j.area == CheckArea::Channels && *j.record == 6) Shoot(&d, "problems_jump_channel");
       d.reject();
     });
     DoubleClickRow(panel, row);
-    Settle();
-    QCOMPARE(opened, QString(j.dialog));
+    QTRY_COMPARE(opened, QString(j.dialog));
     if (j.focus)
       QCOMPARE(focused, QString(j.focus));
     else
@@ -237,12 +228,10 @@ void TestProblems::writeStopsAtErrors() {
     QVERIFY(check->list()->item(0, 4)->text().contains("180.00000"));
     auto* cancel = d.findChild<QPushButton*>("CommandCancel");
     QVERIFY(cancel->isDefault());
-    Shoot(&d, "write_check");
     QTest::keyClick(&d, Qt::Key_Return);
   });
   m.findChild<QAction*>("MnuProWrite")->trigger();
-  Settle();
-  QCOMPARE(dialogs, 1);
+  QTRY_COMPARE(dialogs, 1);
   QVERIFY(!w.prompts.Saw(w.ws.lang.BuiltIn().WriteConfirm));
   QVERIFY(radio.JournalLines().filter("frame=write").isEmpty());
 
@@ -289,14 +278,6 @@ void TestProblems::chineseTexts() {
   QCOMPARE(panel.list()->item(row, 1)->text(), Q(w.ws.lang.GetLangText(9466)));
   QVERIFY(panel.list()->item(row, 4)->text().contains("180.00000"));
   QVERIFY(!panel.list()->item(row, 4)->text().contains("receive"));
-  const QString shots = qEnvironmentVariable("KVX50_SCREENSHOTS");
-  if (shots.isEmpty()) return;
-  QDir().mkpath(shots);
-  m.resize(1280, 720);
-  Settle(200);
-  QVERIFY(m.grab().save(shots + "/problems_panel_zh.png"));
-  DlgWriteCheck dialog(w.ws, CheckData(w.ws), &m);
-  Shoot(&dialog, "write_check_zh");
 }
 
 QTEST_MAIN(TestProblems)

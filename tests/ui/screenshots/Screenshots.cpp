@@ -34,6 +34,8 @@
 #include "ui/common/UiText.h"
 #include "ui/factory/FrmTestData.h"
 #include "ui/factory/Frm_AutoTest.h"
+#include "core/check/CheckData.h"
+#include "ui/link/DlgWriteCheck.h"
 #include "ui/link/FrmComSet.h"
 #include "ui/link/FrmProgress.h"
 #include "ui/main/FrmAbout.h"
@@ -196,6 +198,30 @@ void MainWindowAndChannels() {
     Shoot(files, "QFileDialog" + Suffix(language), false);
   }
   UseQtTranslations(kLanguageEnglish);
+}
+
+// The Problems panel beside the channel list and the check before a write, with a channel out
+// of the band and one off the channel grid.
+void ProblemsAndWriteCheck() {
+  for (int16_t language : {kLanguageEnglish, kLanguageChinese}) {
+    WorldOptions o;
+    o.language = language;
+    UiWorld w(o);
+    FillSomeChannels(w.ws);
+    ChannelRecord outside = MakeChannel(8, "018000000");
+    outside.Name = "OUTSIDE";
+    w.ws.channels.AppendChannel(outside);
+    ChannelRecord offGrid = MakeChannel(9, "014500100");
+    offGrid.Name = "OFFGRID";
+    w.ws.channels.AppendChannel(offGrid);
+    frmMain& m = w.main();
+    m.resize(1280, 720);
+    m.ShowListByData();
+    const bool english = language == kLanguageEnglish;
+    Shoot(m, english ? "problems-panel-english" : "problems-panel-chinese", false);
+    DlgWriteCheck check(w.ws, CheckData(w.ws), &m);
+    Shoot(check, english ? "write-check-english" : "write-check-chinese");
+  }
 }
 
 void SignallingWindows() {
@@ -449,6 +475,7 @@ int main(int argc, char** argv) {
   QTemporaryDir settings;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   MainWindowAndChannels();
+  ProblemsAndWriteCheck();
   SignallingWindows();
   SettingsWindows();
   AboutAndFactoryWindows();
