@@ -129,7 +129,6 @@ class TestFrmAbout : public QObject {
       QVERIFY(check.Text().endsWith("Qt: test\n"));
       auto* summary = check.findChild<QLabel*>("LabelSummary");
       QCOMPARE(summary->text(), Q(lang->GetLangText(9641)));
-      SaveScreenshot(&check, lang == &en_ ? "FrmConnectionCheck_en" : "FrmConnectionCheck_zh");
       Click(&check, "CommandCheckAgain");
       QCOMPARE(gathered, 2);
       QCOMPARE(check.Problems(), 0);

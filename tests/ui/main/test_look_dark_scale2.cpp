@@ -119,7 +119,6 @@ class TestLookDarkScale2 : public QObject {
     m.resize(1000, 640);
     m.SetCurrentCell(2, 1);
     QVERIFY(toolBar);
-    SaveScreenshot(&m, "dark_scale2_frmMain");
   }
 
   void dialogsReadOnTheDarkPalette() {
@@ -140,7 +139,6 @@ class TestLookDarkScale2 : public QObject {
           ExpectReadable(first->foreground().color(), pal.color(QPalette::Base),
                          d.objectName() + " number column");
       }
-      SaveScreenshot(&d, "dark_scale2_" + d.objectName());
     });
     m.SetCurrentCell(1, 1);
     m.mnuEditCH_Click();
