@@ -121,7 +121,7 @@ TEST_F(ExtraCli, RefusedRowsAreReportedByLineAndNothingIsWrittenUnlessAsked) {
   test::WriteFileBytes(Path("in.csv"), std::vector<uint8_t>(csv.begin(), csv.end()));
   ProcessResult r = Cli({"csv-import", Path("a.dat"), Path("in.csv"), "-o", Path("out.dat")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("line 3: refused: receive frequency 446.00000 is outside the band"),
+  EXPECT_NE(r.err.find("line 3: refused: Frequency \"446.0\" is outside the band"),
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("line 4: corrected: receive frequency 145.00700 snapped to 145.00500"),
@@ -270,13 +270,15 @@ TEST(ExtraInstall, AnInstalledCopyStartsAndFindsItsData) {
        {"bin/kvx50-cli", "bin/kvx50-radiosim", "share/kvx50/language/english.ini",
         "share/kvx50/language/chinese.ini", "share/kvx50/Init/KP-510_3.dat",
         "share/applications/kvx50.desktop", "share/icons/hicolor/scalable/apps/kvx50.svg",
-        "share/mime/packages/kvx50.xml", "share/man/man1/kvx50-cli.1",
-        "share/man/man1/kvx50-radiosim.1"})
+        "share/mime/packages/kvx50.xml", "share/man/man1/kvx50-cli.1.gz",
+        "share/man/man1/kvx50-radiosim.1.gz"})
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
   const std::string desktop = test::ReadFileText(prefix + "/share/applications/kvx50.desktop");
   EXPECT_NE(desktop.find("\nExec=kvx50 %f\n"), std::string::npos);
   EXPECT_NE(desktop.find("\nMimeType=application/x-kvx50-data;\n"), std::string::npos);
-  const std::string man = test::ReadFileText(prefix + "/share/man/man1/kvx50-cli.1");
+  // Manual pages are installed compressed, as Debian's policy asks.
+  const std::string man =
+      RunProgram({"/bin/gzip", "-dc", prefix + "/share/man/man1/kvx50-cli.1.gz"}, 60000).out;
   EXPECT_TRUE(man.starts_with(".TH KVX50-CLI 1 "));
   EXPECT_NE(man.find(".SS verify\n"), std::string::npos);  // every verb's own help
 
@@ -332,7 +334,7 @@ TEST(ExtraInstall, AnInstalledCopyStartsAndFindsItsData) {
     EXPECT_NE(r.out.find("[KV-510_WQN7:"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(":new.dat]"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(home2 + "/.local/share/kvx50/language/english.ini"));
-    EXPECT_TRUE(fs::exists(prefix + "/share/man/man1/kvx50.1"));
+    EXPECT_TRUE(fs::exists(prefix + "/share/man/man1/kvx50.1.gz"));
   }
 }
 

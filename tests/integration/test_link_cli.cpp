@@ -141,8 +141,9 @@ TEST_F(LinkCli, WriteTouchesOnlyItsRangeWithTheRightHeaders) {
             113);
 }
 
-// Data the encoder refuses (a step code that does not fit its byte): the message names the
-// problem, the write fails, and not one frame reaches the radio.
+// Data the encoder refuses (a step code that does not fit its byte): the check before the write
+// names the channel and field, the write fails even with --force, and not one frame reaches the
+// radio.
 TEST_F(LinkCli, AWriteOfDataThatCannotBeEncodedSendsNothing) {
   const std::string data = MakeDataFile([](ChannelList& channels) {
     ASSERT_NE(channels.Find(7), nullptr);
@@ -151,9 +152,10 @@ TEST_F(LinkCli, AWriteOfDataThatCannotBeEncodedSendsNothing) {
   const auto memory = RandomMemory(31);
   SimProcess sim({}, memory);
   ASSERT_TRUE(sim.Ok());
-  const auto r = Cli({"write", "--port", sim.Device(), data});
+  const auto r = Cli({"write", "--force", "--port", sim.Device(), data});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_NE(r.err.find("SetCommDataByFrequencyError"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("error channels 7 Step:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find(LangMessage(2005)), std::string::npos) << r.err;
   sim.Stop();
   EXPECT_EQ(sim.Journal(), "");

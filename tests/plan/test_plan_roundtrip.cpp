@@ -128,7 +128,8 @@ class PlanRoundTrip : public ::testing::Test {
     auto opened = test::StartedWorkspace(factory);
     opened->CurrentFilePassword = password;
     test::ScriptedPrompts prompts;
-    ASSERT_TRUE(ReadDataFile(*opened, prompts, f));
+    ASSERT_TRUE(ReadDataFile(*opened, prompts, f))
+        << (prompts.shown.empty() ? std::string() : prompts.shown.back().text);
     ASSERT_TRUE(test::SaveWorkspaceAs(*opened, again, password));
     const std::string text = WritePlan(PlanOf(*opened));
 
@@ -152,8 +153,8 @@ TEST_F(PlanRoundTrip, RandomDataSetsComeBackByteForByte) {
   for (int round = 0; round < 150; ++round) {
     auto ws = test::StartedWorkspace(round % 3 == 0);
     const auto bands = BandTable();
-    ws->app.BandCode = round % 10 == 0 ? static_cast<int16_t>(Random(-32768, 32767))
-                                       : bands[Random(0, static_cast<int>(bands.size()) - 1)].code;
+    // A band the radios have: Open refuses a file with any other band code as not a data file.
+    ws->app.BandCode = bands[Random(0, static_cast<int>(bands.size()) - 1)].code;
     RandomSettings(ws->settings);
     RandomChannels(ws->channels, round % 7 == 0 ? Random(0, 2) : Random(0, kChannelSlots));
     for (auto& v : ws->testValues) v = static_cast<int16_t>(Random(-32768, 32767));

@@ -101,7 +101,7 @@ void TestFileCommands::importShowsTheNotesAndCancelChangesNothing() {
            qPrintable(summary));
   QCOMPARE(notes,
            QStringList({"line 2: corrected: receive frequency 145.00700 snapped to 145.00500",
-                        "line 3: refused: receive frequency 446.00000 is outside the band "
+                        "line 3: refused: Frequency \"446.0\" is outside the band "
                         "(136.00000 - 174.00000 MHz)"}));
   QVERIFY(w.ws.channels == before);
   QVERIFY(!IsModified(w.ws));

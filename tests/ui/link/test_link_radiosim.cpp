@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "support/UiWorld.h"
 #include "support/UserSteps.h"
 #include "ui/common/UiText.h"
+#include "ui/link/DlgWriteCheck.h"
 #include "ui/link/FrmProgress.h"
 #include "ui/link/LinkSession.h"
 #include "ui/main/ChannelGridModel.h"
@@ -329,9 +331,20 @@ void TestLinkRadiosim::writeOfDataThatCannotBeEncodedSendsNothing() {
   bad.Step = 300;
   w.ws.channels.AppendChannel(bad);
   frmMain& m = w.main();
+  // The check before the write names the channel and field and offers no way past it.
+  int checks = 0;
+  w.OnDialog([&](QDialog& d) {
+    ++checks;
+    auto* check = qobject_cast<DlgWriteCheck*>(&d);
+    QVERIFY(check);
+    QVERIFY(!check->writeAnyway());
+    QVERIFY(check->list()->rowCount() >= 1);
+    QCOMPARE(check->list()->item(0, 3)->text(), QString("Step"));
+    QTest::keyClick(&d, Qt::Key_Return);
+  });
   Run(m, "MnuProWrite");
-  QVERIFY(w.prompts.Saw(w.ws.lang.BuiltIn().WriteConfirm));
-  QVERIFY(w.prompts.Saw("SetCommDataByFrequencyError"));
+  QTRY_COMPARE(checks, 1);
+  QVERIFY(!w.prompts.Saw(w.ws.lang.BuiltIn().WriteConfirm));
   QVERIFY(!w.prompts.Saw(w.ws.lang.GetLangText(2005)));
   QVERIFY(!m.Link().Running());
   QVERIFY(!m.Link().Progress());

@@ -244,8 +244,9 @@ class TestPrint : public QObject {
     QCOMPARE(d.result(), int(QDialog::Rejected));
   }
 
-  // Cancelling the print dialog or a printer that cannot be used prints nothing, shows nothing
-  // and keeps the dialog open with its ticks; a print that ends closes it.
+  // Cancelling the print dialog prints nothing, shows nothing and keeps the dialog open with its
+  // ticks; a PDF that cannot be written says so with the cause and keeps it open too; a print
+  // that ends closes it.
   void printCancelledFailedOrDone() {
     UiWorld w;
     FillWorkspace(w.ws);
@@ -272,6 +273,12 @@ class TestPrint : public QObject {
       QCOMPARE(d.result(), int(c.done ? QDialog::Accepted : QDialog::Rejected));
       QVERIFY(d.PrintItems() == (std::vector<int>{8, 9}));
       QVERIFY(d.TickedItems() == (std::vector<int>{8, 9}));
+      if (c.output == bad) {
+        QCOMPARE(int(w.prompts.shown.size()), 1);
+        QVERIFY(w.prompts.shown[0].text.starts_with(w.ws.lang.BuiltIn().FileError));
+        QVERIFY(w.prompts.shown[0].text.find("does not exist") != std::string::npos);
+        w.prompts.shown.clear();
+      }
       QVERIFY(w.prompts.shown.empty());
     }
     QVERIFY(!QFile::exists(bad));
