@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/util/Bytes.h"
 #include "core/util/FixedText.h"
 #include "core/util/Text.h"
@@ -63,4 +65,27 @@ TEST(Bytes, OrdersAndShortReads) {
   w.F64(87.5);
   ByteReader r2(out);
   EXPECT_DOUBLE_EQ(r2.F64(), 87.5);
+}
+
+// A name as the radio keeps it reads back as the same name: blanks at its end are no part of
+// it, so a name of blanks (" " before a NUL, as a decoded image can give) is written empty.
+TEST(Bytes, RadioNamesReadBackAsWritten) {
+  const struct {
+    const char* name;
+    const char* bytes;
+  } cases[] = {
+      {"CH7", "CH7    "},
+      {"A B", "A B    "},
+      {"ABCDEFG", "ABCDEFG"},
+      {"", "\0\0\0\0\0\0\0"},
+      {" ", "\0\0\0\0\0\0\0"},
+      {"AB  ", "AB     "},
+  };
+  for (const auto& c : cases) {
+    std::array<uint8_t, 7> out{};
+    out.fill(0xFF);
+    PutRadioName(out, c.name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), 7), std::string(c.bytes, 7))
+        << '"' << c.name << '"';
+  }
 }

@@ -7,6 +7,7 @@
 // no area uses) picks the band from the band table.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <set>
 
@@ -70,6 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ws.image = RadioImage{};
   ClearImage(ws.image);
   FUZZ_CHECK(PackAll(ws, &prompts));
+  // Where the two images part, for whoever reads a finding.
+  for (size_t i = 0; i < ws.image.bytes.size(); ++i)
+    if (ws.image.bytes[i] != first->bytes[i])
+      std::fprintf(stderr, "differs at 0x%04zx: %02x then %02x\n", i, first->bytes[i],
+                   ws.image.bytes[i]);
   FUZZ_CHECK(ws.image.bytes == first->bytes);
   return 0;
 }

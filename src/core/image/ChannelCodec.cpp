@@ -54,10 +54,7 @@ bool EncodeChannel(const ChannelRecord& c, EncodedChannel& out) {
   put(16, c.Signalling);
   put(17, c.TwoToneCode);
   put(18, c.FiveToneCode);
-  // An empty name is seven zeros; otherwise the characters padded with blanks.
-  std::string name = c.Name.Clean();
-  for (size_t i = 0; i < 7; ++i)
-    b[19 + i] = name.empty() ? 0x00 : (i < name.size() ? static_cast<uint8_t>(name[i]) : 0x20);
+  PutRadioName(Bytes(b).subspan(19, 7), c.Name.Clean());
   put(26, c.BusyLock);
   put(27, c.RawByte27);
   put(28, c.DtmfPttId + 16 * c.FiveTonePttId);

@@ -26,14 +26,8 @@ bool PutByte(RadioImage& image, size_t at, int value) {
   return true;
 }
 
-// Seven name bytes: the characters blank-padded, or seven zeros for an empty name.
 void PutName(RadioImage& image, size_t at, const FixedText<7>& field) {
-  std::string name = field.Clean();
-  for (size_t k = 0; k < 7; ++k) {
-    uint8_t v = 0;
-    if (!name.empty()) v = k < name.size() ? static_cast<uint8_t>(name[k]) : 0x20;
-    image[at + k] = v;
-  }
+  PutRadioName(image.Range(at, 7), field.Clean());
 }
 
 // The characters up to the first 0x00 or 0xFF, at most seven.

@@ -176,12 +176,7 @@ bool EncodeTwoTone(const TwoToneSettings& s, RadioImage& image, const CodecConte
     SetLe16(b, entryAt + 2, e.RxDivider2);
     SetLe16(b, entryAt + 4, e.RxTone1);
     SetLe16(b, entryAt + 6, e.RxTone2);
-    std::string name = e.Name.Clean();
-    for (size_t k = 0; k < 7; ++k) {
-      uint8_t v = 0;
-      if (!name.empty()) v = k < name.size() ? static_cast<uint8_t>(name[k]) : 0x20;
-      b[entryAt + 8 + k] = v;
-    }
+    PutRadioName(b.subspan(entryAt + 8, 7), e.Name.Clean());
   }
   return true;
 }

@@ -16,4 +16,10 @@ double ByteReader::F64() {
   return std::bit_cast<double>(bits);
 }
 
+void PutRadioName(Bytes out, std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = name.empty() ? 0x00 : (i < name.size() ? static_cast<uint8_t>(name[i]) : 0x20);
+}
+
 }  // namespace kvx

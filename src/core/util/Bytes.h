@@ -12,6 +12,11 @@ namespace kvx {
 using Bytes = std::span<uint8_t>;
 using ConstBytes = std::span<const uint8_t>;
 
+// A name as the radio keeps it in `out` (seven bytes for channels and codes): its characters
+// padded with blanks, or all zeros when it is empty. Blanks at its end are no part of it (a
+// name of blanks is empty), so that what is written reads back as the same name.
+void PutRadioName(Bytes out, std::string_view name);
+
 inline uint16_t Le16(ConstBytes b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
