@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -32,18 +33,48 @@ constexpr int kPortBoxCharacters = 64;
 constexpr int kShortDetailsRole = Qt::UserRole + 1;
 const QString kSeparator = QStringLiteral(" \u00B7 ");
 
-// The open list: each entry's name, then what it is. The entry's text stays the name alone.
+}  // namespace
+
+// The open list in two columns: each entry's name, then what it is. The entry's text stays the
+// name alone.
 class PortEntryDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  // Where the second column starts, from the entry's left edge.
+  void SetNameColumnWidth(int width) { nameWidth_ = width; }
 
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
     const QString details = index.data(kShortDetailsRole).toString();
-    if (!details.isEmpty()) option->text += QStringLiteral("    ") + details;
+    if (details.isEmpty()) return;
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    const QRect column = o.rect.adjusted(nameWidth_, 0, 0, 0);
+    painter->save();
+    painter->setFont(o.font);
+    painter->setPen(o.palette.color(QPalette::Active, (o.state & QStyle::State_Selected)
+                                                          ? QPalette::HighlightedText
+                                                          : QPalette::Text));
+    painter->drawText(column, Qt::AlignLeft | Qt::AlignVCenter,
+                      o.fontMetrics.elidedText(details, Qt::ElideRight, column.width()));
+    painter->restore();
   }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString details = index.data(kShortDetailsRole).toString();
+    if (!details.isEmpty())
+      size.setWidth(
+          std::max(size.width(), nameWidth_ + option.fontMetrics.horizontalAdvance(details) + 8));
+    return size;
+  }
+
+ private:
+  int nameWidth_ = 0;
 };
+
+namespace {
 
 // "USB-Serial Controller · USB 1a86:7523": what the system says the port is.
 QString WhatItIs(const PortInfo& p, const LanguageTable& lang) {
@@ -74,7 +105,8 @@ FrmComSet::FrmComSet(Workspace& ws, PortEnumerator& ports, QWidget* parent)
   Combo1_->setObjectName("Combo1");
   Combo1_->setEditable(true);
   Combo1_->setInsertPolicy(QComboBox::NoInsert);
-  Combo1_->setItemDelegate(new PortEntryDelegate(Combo1_));
+  delegate_ = new PortEntryDelegate(Combo1_);
+  Combo1_->setItemDelegate(delegate_);
   // Wide enough for a /dev/serial/by-id/... path (they run to 60 characters and more).
   Combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   Combo1_->setMinimumContentsLength(kPortBoxCharacters);
@@ -151,7 +183,7 @@ void FrmComSet::Fill(const std::string& wanted) {
     // The same adapter by the name that does not change when it is plugged in elsewhere.
     if (!p.stablePath.empty() && Combo1_->findText(Q(p.stablePath)) < 0) {
       const QString same = Q(lang.GetLangText(9709)).arg(Q(p.name));
-      add(p.stablePath, same, JoinNonEmpty({same, what}));
+      add(p.stablePath, same, JoinNonEmpty({what, same}));
     }
   }
   // Offered besides the ports listed: the port start-up found missing (one click brings it
@@ -165,16 +197,17 @@ void FrmComSet::Fill(const std::string& wanted) {
     add(wanted, {}, {});
     index = Combo1_->count() - 1;
   }
-  // The open list shows long entries whole, with what they are.
-  int widest = 0;
+  // The open list shows long entries whole, with what they are in a column of its own.
   const QFontMetrics metrics = Combo1_->fontMetrics();
+  const int gap = 4 * metrics.averageCharWidth();
+  int names = 0, details = 0;
   for (int i = 0; i < Combo1_->count(); ++i) {
-    QString shown = Combo1_->itemText(i);
-    const QString details = Combo1_->itemData(i, kShortDetailsRole).toString();
-    if (!details.isEmpty()) shown += QStringLiteral("    ") + details;
-    widest = std::max(widest, metrics.horizontalAdvance(shown));
+    names = std::max(names, metrics.horizontalAdvance(Combo1_->itemText(i)));
+    details = std::max(
+        details, metrics.horizontalAdvance(Combo1_->itemData(i, kShortDetailsRole).toString()));
   }
-  Combo1_->view()->setMinimumWidth(widest + 4 * metrics.averageCharWidth());
+  delegate_->SetNameColumnWidth(names + gap);
+  Combo1_->view()->setMinimumWidth(names + gap + details + gap);
   if (Combo1_->count() == 0)
     Combo1_->setCurrentIndex(-1);
   else
@@ -240,7 +273,11 @@ void FrmComSet::OnProbeFinished() {
     lines << (results.size() == 1
                   ? Q(lang.GetLangText(9705)).arg(Q(results.front().port))
                   : Q(lang.GetLangText(9706)).arg(static_cast<qsizetype>(results.size())));
-    if (!unopened.isEmpty()) lines << Q(lang.GetLangText(9710)).arg(unopened.join(", "));
+    if (!unopened.isEmpty()) {
+      const QString check = PlainMenuText(Q(lang.GetLangText(1050))) + " \u203A " +
+                            PlainMenuText(Q(lang.GetLangText(9601)));
+      lines << Q(lang.GetLangText(9710)).arg(unopened.join(", "), check);
+    }
   } else if (answered.size() == 1) {
     lines << radio(*answered.front(), 9702);
   } else {

@@ -23,6 +23,7 @@ class QTimer;
 namespace kvx {
 
 struct Workspace;
+class PortEntryDelegate;
 class PortProbe;
 
 class FrmComSet : public QDialog {
@@ -52,6 +53,7 @@ class FrmComSet : public QDialog {
   PortEnumerator& ports_;
   std::vector<PortInfo> listed_;  // as the last refresh found them
   QComboBox* Combo1_ = nullptr;
+  PortEntryDelegate* delegate_ = nullptr;
   QLabel* details_ = nullptr;
   QPushButton* find_ = nullptr;
   QLabel* found_ = nullptr;

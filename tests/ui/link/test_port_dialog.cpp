@@ -138,7 +138,7 @@ void TestPortDialog::findRadioWhenNoneAnswers() {
     QVERIFY(FindRadio(d, w.ws.lang));
     QCOMPARE(Get<QLabel>(d, "LabelFound")->text(),
              Q(w.ws.lang.GetLangText(9706)).arg(2) + "\n" +
-                 Q(w.ws.lang.GetLangText(9710)).arg(Q(missing)));
+                 Q(w.ws.lang.GetLangText(9710)).arg(Q(missing), "Help \u203A Connection Check"));
   }
   {
     FrmComSet d(w.ws, w.ports);
@@ -185,7 +185,7 @@ void TestPortDialog::usbPortDetails() {
     list->setCurrentIndex(2);
     QVERIFY(Get<QLabel>(d, "LabelDetails")
                 ->text()
-                .startsWith(Q(w.ws.lang.GetLangText(9709)).arg("ttyUSB0")));
+                .endsWith(Q(w.ws.lang.GetLangText(9709)).arg("ttyUSB0")));
     list->setCurrentIndex(3);
     QCOMPARE(Get<QLabel>(d, "LabelDetails")->text(), QString());
     list->setCurrentIndex(0);
@@ -224,7 +224,7 @@ void TestPortDialog::stablePathChosenAndKept() {
     QCOMPARE(list->currentText(), Q(byId));
     QVERIFY(Get<QLabel>(d, "LabelDetails")
                 ->text()
-                .startsWith(Q(w.ws.lang.GetLangText(9709)).arg("ttyUSB1")));
+                .endsWith(Q(w.ws.lang.GetLangText(9709)).arg("ttyUSB1")));
   }
   // Pulled out: still offered and chosen.
   w.ports.ports = {{"ttyS0", ""}};

@@ -3,6 +3,7 @@
 // window changes and look at the pictures.
 //
 //   kvx50-screenshots FOLDER     (on the offscreen platform: QT_QPA_PLATFORM=offscreen)
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,6 +188,16 @@ void MainWindowAndChannels() {
     {
       FrmComSet port(w.ws, w.ports);
       Shoot(port, language == kLanguageEnglish ? "port-dialog" : "port-dialog-chinese", false);
+      // The open list: each port with what it is.
+      auto* list = port.findChild<QComboBox*>("Combo1");
+      list->showPopup();
+      QWidget* popup = list->view()->window();
+      if (QTest::qWaitForWindowExposed(popup, 30000)) {
+        QCoreApplication::processEvents();
+        const QString name = "port-list" + Suffix(language);
+        Report(popup->grab().save(QDir(gFolder).filePath(name + ".png")), name + ".png");
+      }
+      list->hidePopup();
     }
     // After "Find radio": two simulated radios answered, the first is chosen.
     {
