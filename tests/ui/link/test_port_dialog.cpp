@@ -10,7 +10,8 @@
 
 #include "core/app/BandTable.h"
 #include "core/app/SetupFile.h"
-#include "platform/PortProbe.h"
+#include "frm_settings_helpers.h"
+#include "support/DialogTestSteps.h"
 #include "support/SimulatedRadio.h"
 #include "support/UiWorld.h"
 #include "ui/common/UiText.h"
@@ -22,19 +23,6 @@ using namespace kvx::test;
 namespace {
 
 constexpr int kProbeWaitMs = 60000;  // only keeps a broken probe from hanging the test
-
-template <class T>
-T* Get(QWidget& d, const char* name) {
-  T* w = d.findChild<T*>(name);
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-
-QStringList Entries(QComboBox* c) {
-  QStringList l;
-  for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
-  return l;
-}
 
 // The frames a simulated radio saw that touch its memory.
 QStringList MemoryFrames(const SimulatedRadio& radio) {
@@ -48,11 +36,11 @@ QStringList MemoryFrames(const SimulatedRadio& radio) {
 // once and say it is busy meanwhile.
 bool FindRadio(FrmComSet& d, const LanguageTable& lang) {
   QSignalSpy done(&d, &FrmComSet::probeFinished);
-  auto* find = Get<QPushButton>(d, "CommandFind");
+  auto* find = Child<QPushButton>(d, "CommandFind");
   QTest::mouseClick(find, Qt::LeftButton);
   // The click came back while the ports are asked: the window goes on answering.
   if (!d.Probing() || done.count() != 0 || find->isEnabled()) return false;
-  if (Get<QLabel>(d, "LabelFound")->text() != Q(lang.GetLangText(9701))) return false;
+  if (Child<QLabel>(d, "LabelFound")->text() != Q(lang.GetLangText(9701))) return false;
   return done.wait(kProbeWaitMs) && find->isEnabled();
 }
 
@@ -84,7 +72,7 @@ void TestPortDialog::findRadioAmongSimulatedRadios() {
   w.ws.app.ComPort = silent.path();
   FrmComSet d(w.ws, w.ports);
   d.show();
-  auto* list = Get<QComboBox>(d, "Combo1");
+  auto* list = Child<QComboBox>(d, "Combo1");
   QCOMPARE(list->currentText(), Q(silent.path()));
   QVERIFY(FindRadio(d, w.ws.lang));
 
@@ -95,7 +83,7 @@ void TestPortDialog::findRadioAmongSimulatedRadios() {
       "\n" +
       Q(w.ws.lang.GetLangText(9704))
           .arg(Q(b.path()), Q(DisplayModelName("KP-510", 0x11)), Q(BandTextOfCode(0x11)), "V100");
-  QCOMPARE(Get<QLabel>(d, "LabelFound")->text(), expected);
+  QCOMPARE(Child<QLabel>(d, "LabelFound")->text(), expected);
   QCOMPARE(list->currentText(), stable);
   for (const SimulatedRadio* radio : {&a, &b, &silent})
     QVERIFY2(MemoryFrames(*radio).isEmpty(), qPrintable(radio->JournalLines().join('\n')));
@@ -107,10 +95,10 @@ void TestPortDialog::findRadioAmongSimulatedRadios() {
   FrmComSet one(w.ws, w.ports);
   QVERIFY(FindRadio(one, w.ws.lang));
   QCOMPARE(
-      Get<QLabel>(one, "LabelFound")->text(),
+      Child<QLabel>(one, "LabelFound")->text(),
       Q(w.ws.lang.GetLangText(9702))
           .arg(Q(b.path()), Q(DisplayModelName("KP-510", 0x11)), Q(BandTextOfCode(0x11)), "V100"));
-  QTest::mouseClick(Get<QPushButton>(one, "CommandOK"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(one, "CommandOK"), Qt::LeftButton);
   QCOMPARE(w.ws.app.ComPort, b.path());
   QCOMPARE(ReadSetupValue(w.ws.app, "comPort"), b.path());
 }
@@ -128,24 +116,24 @@ void TestPortDialog::findRadioWhenNoneAnswers() {
   {
     FrmComSet d(w.ws, w.ports);
     QVERIFY(FindRadio(d, w.ws.lang));
-    QCOMPARE(Get<QLabel>(d, "LabelFound")->text(),
+    QCOMPARE(Child<QLabel>(d, "LabelFound")->text(),
              Q(w.ws.lang.GetLangText(9705)).arg(Q(silent.path())));
-    QCOMPARE(Get<QComboBox>(d, "Combo1")->currentText(), Q(silent.path()));
+    QCOMPARE(Child<QComboBox>(d, "Combo1")->currentText(), Q(silent.path()));
   }
   w.ports.ports.push_back({missing, ""});
   {
     FrmComSet d(w.ws, w.ports);
     QVERIFY(FindRadio(d, w.ws.lang));
-    QCOMPARE(Get<QLabel>(d, "LabelFound")->text(),
+    QCOMPARE(Child<QLabel>(d, "LabelFound")->text(),
              Q(w.ws.lang.GetLangText(9706)).arg(2) + "\n" +
                  Q(w.ws.lang.GetLangText(9710)).arg(Q(missing), "Help \u203A Connection Check"));
   }
   {
     FrmComSet d(w.ws, w.ports);
     d.show();
-    QTest::mouseClick(Get<QPushButton>(d, "CommandFind"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(d, "CommandFind"), Qt::LeftButton);
     QVERIFY(d.Probing());
-    QTest::mouseClick(Get<QPushButton>(d, "CommandCancel"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(d, "CommandCancel"), Qt::LeftButton);
     QVERIFY(!d.Probing());
     QVERIFY(!d.isVisible());
     QCOMPARE(w.ws.app.ComPort, silent.path());
@@ -153,9 +141,9 @@ void TestPortDialog::findRadioWhenNoneAnswers() {
   w.ports.ports.clear();
   w.ws.app.ComPort.clear();
   FrmComSet d(w.ws, w.ports);
-  QTest::mouseClick(Get<QPushButton>(d, "CommandFind"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(d, "CommandFind"), Qt::LeftButton);
   QVERIFY(!d.Probing());
-  QCOMPARE(Get<QLabel>(d, "LabelFound")->text(), Q(w.ws.lang.GetLangText(9707)));
+  QCOMPARE(Child<QLabel>(d, "LabelFound")->text(), Q(w.ws.lang.GetLangText(9707)));
 }
 
 // A USB adapter: the entry's text is its name as stored, and the dialog says what it is, its
@@ -173,23 +161,23 @@ void TestPortDialog::usbPortDetails() {
     w.ports.ports = {{"ttyS0", "16550A"}, usb, {"ttyACM0", ""}};
     w.ws.app.ComPort = "ttyUSB0";
     FrmComSet d(w.ws, w.ports);
-    auto* list = Get<QComboBox>(d, "Combo1");
+    auto* list = Child<QComboBox>(d, "Combo1");
     QCOMPARE(Entries(list), QStringList({"ttyS0", "ttyUSB0", Q(byId), "ttyACM0"}));
     QCOMPARE(list->currentText(), QString("ttyUSB0"));
-    const QString details = Get<QLabel>(d, "LabelDetails")->text();
+    const QString details = Child<QLabel>(d, "LabelDetails")->text();
     for (const QString& part : {QString("USB-Serial Controller"), QString("USB 1a86:7523"),
                                 Q(w.ws.lang.GetLangText(9711)).arg(Q(byId))})
       QVERIFY2(details.contains(part), qPrintable(details));
     QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), details);
     // The stable entry names its device; a port that says nothing shows nothing.
     list->setCurrentIndex(2);
-    QVERIFY(Get<QLabel>(d, "LabelDetails")
+    QVERIFY(Child<QLabel>(d, "LabelDetails")
                 ->text()
                 .endsWith(Q(w.ws.lang.GetLangText(9709)).arg("ttyUSB0")));
     list->setCurrentIndex(3);
-    QCOMPARE(Get<QLabel>(d, "LabelDetails")->text(), QString());
+    QCOMPARE(Child<QLabel>(d, "LabelDetails")->text(), QString());
     list->setCurrentIndex(0);
-    QCOMPARE(Get<QLabel>(d, "LabelDetails")->text(), QString("16550A"));
+    QCOMPARE(Child<QLabel>(d, "LabelDetails")->text(), QString("16550A"));
   }
 }
 
@@ -206,11 +194,11 @@ void TestPortDialog::stablePathChosenAndKept() {
   w.ws.app.ComPort = "ttyUSB0";
   {
     FrmComSet d(w.ws, w.ports);
-    auto* list = Get<QComboBox>(d, "Combo1");
+    auto* list = Child<QComboBox>(d, "Combo1");
     list->setCurrentIndex(list->findText(Q(byId)));
     d.RefreshPorts();
     QCOMPARE(list->currentText(), Q(byId));
-    QTest::mouseClick(Get<QPushButton>(d, "CommandOK"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(d, "CommandOK"), Qt::LeftButton);
   }
   QCOMPARE(w.ws.app.ComPort, byId);
   QCOMPARE(ReadSetupValue(w.ws.app, "comPort"), byId);
@@ -219,20 +207,20 @@ void TestPortDialog::stablePathChosenAndKept() {
   w.ports.ports = {{"ttyUSB0", "other adapter"}, usb};
   {
     FrmComSet d(w.ws, w.ports);
-    auto* list = Get<QComboBox>(d, "Combo1");
+    auto* list = Child<QComboBox>(d, "Combo1");
     QCOMPARE(Entries(list), QStringList({"ttyUSB0", "ttyUSB1", Q(byId)}));
     QCOMPARE(list->currentText(), Q(byId));
-    QVERIFY(Get<QLabel>(d, "LabelDetails")
+    QVERIFY(Child<QLabel>(d, "LabelDetails")
                 ->text()
                 .endsWith(Q(w.ws.lang.GetLangText(9709)).arg("ttyUSB1")));
   }
   // Pulled out: still offered and chosen.
   w.ports.ports = {{"ttyS0", ""}};
   FrmComSet d(w.ws, w.ports);
-  auto* list = Get<QComboBox>(d, "Combo1");
+  auto* list = Child<QComboBox>(d, "Combo1");
   QCOMPARE(Entries(list), QStringList({"ttyS0", Q(byId)}));
   QCOMPARE(list->currentText(), Q(byId));
-  QTest::mouseClick(Get<QPushButton>(d, "CommandOK"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(d, "CommandOK"), Qt::LeftButton);
   QCOMPARE(ReadSetupValue(w.ws.app, "comPort"), byId);
 }
 
