@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -339,6 +340,17 @@ void FocusNextControl(QWidget* from) {
     }
     w = w->nextInFocusChain();
   }
+}
+
+QString PlainMenuText(QString t) {
+  static const QRegularExpression accel(QStringLiteral("\\(&[^)]\\)"));
+  t.remove(accel);
+  t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  t.remove(QLatin1Char('&'));
+  t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  if (t.endsWith(QStringLiteral("..."))) t.chop(3);
+  if (t.endsWith(QChar(0x2026))) t.chop(1);
+  return t.trimmed();
 }
 
 QLabel* RightLabel(const char* objectName, QWidget* parent) {

@@ -66,6 +66,9 @@ void InstallEnterMovesFocus(QWidget* dialog);
 // Moves the focus from `from` to the next control in the window's tab order.
 void FocusNextControl(QWidget* from);
 
+// A menu text as plain words: no mnemonic ("&New", "新建(&N)") and no trailing "...".
+QString PlainMenuText(QString t);
+
 // A label with this objectName, aligned right against its control.
 QLabel* RightLabel(const char* objectName, QWidget* parent = nullptr);
 

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -36,6 +35,7 @@
 #include "ui/channels/DlgGoTo.h"
 #include "ui/channels/FrmCHEdit.h"
 #include "ui/common/AccessibleNames.h"
+#include "ui/common/FormHelpers.h"
 #include "ui/common/PaletteColours.h"
 #include "ui/common/UiText.h"
 #include "ui/files/BackupCommands.h"
@@ -162,18 +162,6 @@ QIcon TurnArrowIcon(bool redo, const QColor& designed, const QPalette& palette) 
     p.setBrush(ink);
     p.drawPath(head);
   });
-}
-
-// A menu text as plain words: no mnemonic ("&New", "新建(&N)") and no trailing "...".
-QString PlainMenuText(QString t) {
-  static const QRegularExpression accel(QStringLiteral("\\(&[^)]\\)"));
-  t.remove(accel);
-  t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  t.remove(QLatin1Char('&'));
-  t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  if (t.endsWith(QStringLiteral("..."))) t.chop(3);
-  if (t.endsWith(QChar(0x2026))) t.chop(1);
-  return t.trimmed();
 }
 
 // No undo step is recorded while a command that starts a new history runs.

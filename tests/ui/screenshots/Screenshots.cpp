@@ -3,6 +3,7 @@
 // window changes and look at the pictures.
 //
 //   kvx50-screenshots FOLDER     (on the offscreen platform: QT_QPA_PLATFORM=offscreen)
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSplashScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include "print/FrmPrintList.h"
 #include "print/PrintOut.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimulatedRadio.h"
 #include "support/UiWorld.h"
 #include "ui/channels/DlgBulkEdit.h"
 #include "ui/channels/FrmCHEdit.h"
@@ -176,10 +179,46 @@ void MainWindowAndChannels() {
     FrmProgress p(w.ws.lang, w.ws.lang.BuiltIn().ReadTitle);
     p.SetProgressValue(42);
     Shoot(p, language == kLanguageEnglish ? "progress" : "progress-chinese", false);
-    w.ports.ports = {{"ttyS0", "16550A"}, {"ttyUSB0", "USB-Serial Controller"}};
-    w.ws.app.ComPort = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00";
-    FrmComSet port(w.ws, w.ports);
-    Shoot(port, language == kLanguageEnglish ? "port-dialog" : "port-dialog-chinese", false);
+    PortInfo usb("ttyUSB0", "USB-Serial Controller");
+    usb.usbVendor = 0x067b;
+    usb.usbProduct = 0x2303;
+    usb.stablePath = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00";
+    w.ports.ports = {{"ttyS0", "16550A"}, usb};
+    w.ws.app.ComPort = usb.stablePath;
+    {
+      FrmComSet port(w.ws, w.ports);
+      Shoot(port, language == kLanguageEnglish ? "port-dialog" : "port-dialog-chinese", false);
+      // The open list: each port with what it is.
+      auto* list = port.findChild<QComboBox*>("Combo1");
+      list->showPopup();
+      QWidget* popup = list->view()->window();
+      if (QTest::qWaitForWindowExposed(popup, 30000)) {
+        QCoreApplication::processEvents();
+        const QString name = "port-list" + Suffix(language);
+        Report(popup->grab().save(QDir(gFolder).filePath(name + ".png")), name + ".png");
+      }
+      list->hidePopup();
+    }
+    // After "Find radio": two simulated radios answered, the first is chosen.
+    {
+      const QString name =
+          language == kLanguageEnglish ? "port-dialog-found" : "port-dialog-found-chinese";
+      SimulatedRadio a, b;
+      if (!a.Start({"--band", "0x03"}) || !b.Start({"--band", "0x11"})) {
+        Report(false, name + ".png");
+      } else {
+        w.ports.ports = {
+            {"ttyS0", "16550A"}, usb, {a.path(), "kvx50-radiosim"}, {b.path(), "kvx50-radiosim"}};
+        w.ws.app.ComPort = "ttyS0";
+        FrmComSet port(w.ws, w.ports);
+        QSignalSpy done(&port, &FrmComSet::probeFinished);
+        port.FindRadio();
+        if (port.Probing() && !done.wait(60000))
+          Report(false, name + ".png");
+        else
+          Shoot(port, name);
+      }
+    }
     // The channel edit dialog's caption numbers the channel as the grid does (from 1 on the
     // KV-520).
     for (int band : {3, 16}) {
