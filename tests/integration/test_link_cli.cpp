@@ -204,7 +204,15 @@ TEST_F(LinkCli, InterruptEndsWithTheClosingFrame) {
     EXPECT_NE(out.find("interrupted"), std::string::npos) << out;
     EXPECT_NE(out.find(LangMessage(std::string(c.verb) == "read" ? 2006 : 2007)), std::string::npos)
         << out;
-    // The transfer stopped at the held block: the closing frame is the radio's last frame.
+    // The transfer stopped at the held block: the closing frame is the radio's last frame. The
+    // radio journals it as it takes it, which may come after the program has ended.
+    const auto ended = [&] {
+      const auto l = sim.JournalLines();
+      return !l.empty() && l.back().find("frame=end") != std::string::npos;
+    };
+    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!ended() && std::chrono::steady_clock::now() < waitUntil)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto lines = sim.JournalLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[lines.size() - 2].find("held=1"), std::string::npos) << lines[lines.size() - 2];

@@ -242,9 +242,11 @@ void TestLinkRadiosim::cancelFromTheProgressWindow() {
   QVERIFY(w.ws.channels == channels);
   QVERIFY(w.ws.settings == settings);
   QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(read ? 2006 : 2007)));
+  // The simulator writes its journal as it takes each frame: wait for the closing frame (the
+  // limit only keeps a broken link from hanging the test).
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !radio.JournalLines().empty() && radio.JournalLines().back().contains("frame=end"), 60000);
   const QStringList lines = radio.JournalLines();
-  QVERIFY(!lines.empty());
-  QVERIFY2(lines.back().contains("frame=end"), qPrintable(lines.back()));
   QVERIFY(CountLines(lines, frame) >= 10);
   QVERIFY(CountLines(lines, frame) < (read ? 1023 : 1007));
 }
