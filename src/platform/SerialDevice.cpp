@@ -13,6 +13,11 @@
 
 namespace kvx {
 
+namespace {
+// How long Close waits at most for the last bytes written to leave.
+constexpr int kCloseFlushMs = 1000;
+}  // namespace
+
 std::string PortDevicePath(const std::string& port) {
   if (port.empty() || port.front() == '/' || port.starts_with("./") || port.starts_with("../"))
     return port;
@@ -144,6 +149,11 @@ bool SerialDevice::Open(const std::string& port, std::string& reason) {
 void SerialDevice::Close() {
   StopReplyTimer();
   if (port_.isOpen()) {
+    // What was written last (the closing frame of a cancelled link) still sits in the port's
+    // buffer until the event loop hands it over; closing now would drop it and leave the radio
+    // in programming mode. Hand it over first (bounded, for a device that takes nothing).
+    port_.flush();
+    if (port_.bytesToWrite() > 0) port_.waitForBytesWritten(kCloseFlushMs);
     port_.close();
     if (log_.IsOpen()) Log("CLOSE", {});
   }
@@ -249,12 +259,25 @@ void SerialDevice::OnReadyRead() {
   ExpireIfAnswered();
 }
 
+bool SerialDevice::DeviceHungUp() {
+  pollfd p{static_cast<int>(port_.handle()), POLLIN | POLLOUT, 0};
+  if (::poll(&p, 1, 0) < 0) return errno != EINTR;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void SerialDevice::OnError(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError) return;
   if (log_.IsOpen()) Log("ERROR", port_.errorString().toUtf8());
   // A vanished device (adapter pulled) would keep reporting: close it and let the reply
   // time-out lead to the recovery question.
   if (error == QSerialPort::ResourceError && port_.isOpen()) {
+    // A busy moment (a write the device cannot take at once: "Resource temporarily
+    // unavailable") is reported the same way; only a device that has hung up is gone. The
+    // bytes not taken stay in the port's buffer and go out when the device takes them.
+    if (!DeviceHungUp()) {
+      port_.clearError();
+      return;
+    }
     port_.close();
     // With the simulated radio's clock: whatever the link waits for cannot come any more.
     ExpireSoon();

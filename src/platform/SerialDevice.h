@@ -65,6 +65,8 @@ class SerialDevice : public QObject {
  private:
   void OnReadyRead();
   void OnError(QSerialPort::SerialPortError error);
+  // The device is gone (the adapter was pulled): it reports a hang-up or an error.
+  bool DeviceHungUp();
   void OnClockTick();
   void ExpireIfAnswered();
   void ExpireSoon();

@@ -244,8 +244,9 @@ void TestLinkRadiosim::cancelFromTheProgressWindow() {
   QCOMPARE(m.LastCommandText(), Q(w.ws.lang.GetLangText(read ? 2006 : 2007)));
   // The simulator writes its journal as it takes each frame: wait for the closing frame (the
   // limit only keeps a broken link from hanging the test).
-  QTRY_VERIFY_WITH_TIMEOUT(
-      !radio.JournalLines().empty() && radio.JournalLines().back().contains("frame=end"), 60000);
+  QTRY_VERIFY2_WITH_TIMEOUT(
+      !radio.JournalLines().empty() && radio.JournalLines().back().contains("frame=end"),
+      qPrintable(radio.JournalLines().mid(radio.JournalLines().size() - 3).join(" | ")), 60000);
   const QStringList lines = radio.JournalLines();
   QVERIFY(CountLines(lines, frame) >= 10);
   QVERIFY(CountLines(lines, frame) < (read ? 1023 : 1007));
