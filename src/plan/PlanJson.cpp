@@ -518,6 +518,9 @@ std::optional<PlanError> LoadPlan(std::string_view text, Workspace& ws, const Pl
   } else {
     return PlanError{".BandCode", "is missing: name the band in the plan or with --band"};
   }
+  // A data file holds a band the radios have; Open refuses any other as not a data file.
+  if (!IsKnownBandCode(*code))
+    return PlanError{".BandCode", "is " + std::to_string(*code) + ", not a band of the radios"};
   if (doc.contains("TestDataValues") && !ws.app.FactoryMode)
     return PlanError{".TestDataValues", "test values are kept in factory mode only"};
 

@@ -189,6 +189,7 @@ TEST(PlanForm, MinimalHandWrittenPlan) {
 TEST(PlanForm, TheBandComesFromThePlanTheOptionOrTheWorkspace) {
   const std::string noBand = R"({"format": "kvx50-data", "version": 1})";
   const std::string band5 = R"({"format": "kvx50-data", "version": 1, "BandCode": 5})";
+  const std::string band40 = R"({"format": "kvx50-data", "version": 1, "BandCode": 40})";
   struct Case {
     const std::string* plan;
     PlanBand band;
@@ -202,6 +203,9 @@ TEST(PlanForm, TheBandComesFromThePlanTheOptionOrTheWorkspace) {
       {&band5, {5, false}, 5, ""},
       {&band5, {48, false}, 0, ".BandCode: is 5, but band 48 was asked for"},
       {&band5, {std::nullopt, true}, 5, ""},
+      // Not a band of the band table: Open would refuse the file load wrote.
+      {&band40, {}, 0, ".BandCode: is 40, not a band of the radios"},
+      {&noBand, {40, false}, 0, ".BandCode: is 40, not a band of the radios"},
   };
   for (const Case& c : cases) {
     auto ws = test::StartedWorkspace();
