@@ -14,7 +14,7 @@
 namespace kvx {
 
 namespace {
-// How long Close waits at most for the last bytes written to leave.
+// How long Close and Send wait at most for the bytes written before to leave.
 constexpr int kCloseFlushMs = 1000;
 }  // namespace
 
@@ -166,8 +166,13 @@ void SerialDevice::Send(const Frame& bytes, size_t threshold) {
   const bool handshake = bytes == HandshakeFrame();
   sentFrame_ = handshake ? 0 : sentFrame_ + 1;
   if (!port_.isOpen()) return;  // lost (pulled adapter): the time-out takes it from here
-  port_.clear(QSerialPort::AllDirections);
-  if (!port_.isOpen()) return;  // the clear found the device gone (OnError closed it)
+  // Both buffers emptied: what came in is stale; what is still to go out is the rest of the
+  // frame before (a cancel right after a send), and it goes out whole rather than being cut
+  // off, which would leave the radio reading this frame as that one's tail.
+  port_.flush();
+  if (port_.bytesToWrite() > 0) port_.waitForBytesWritten(kCloseFlushMs);
+  port_.clear(QSerialPort::Input);
+  if (!port_.isOpen()) return;  // the device is gone (OnError closed it)
   rx_.clear();
   threshold_ = static_cast<qsizetype>(threshold);
   const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
