@@ -505,11 +505,16 @@ TEST(CheckData, ChannelLabelsFollowTheModel) {
   Workspace ws;
   CleanDataSet(ws);
   Channel(ws, 2).Name = "CH1";
-  auto repeated = [&] { return FindOne(CheckData(ws), CheckArea::Channels, 2, "Name", 9320); };
+  // The message is taken out before the check's result goes.
+  auto repeated = [&] {
+    const CheckResult result = CheckData(ws);
+    const Finding* f = FindOne(result, CheckArea::Channels, 2, "Name", 9320);
+    return f ? f->message : std::string("(no finding)");
+  };
   // Channel number 1 is shown as 0 on most models and as 1 on the KV-520.
-  EXPECT_NE(repeated()->message.find("channel 0"), std::string::npos) << repeated()->message;
+  EXPECT_NE(repeated().find("channel 0"), std::string::npos) << repeated();
   ws.app.RadioType = "KV-520";
-  EXPECT_NE(repeated()->message.find("channel 1"), std::string::npos) << repeated()->message;
+  EXPECT_NE(repeated().find("channel 1"), std::string::npos) << repeated();
 }
 
 // Every band's shipped default data can be written as they are and hold nothing to warn of.
