@@ -27,6 +27,7 @@
 #include "print/FrmPrintList.h"
 #include "print/PrintOut.h"
 #include "print/WindowReader.h"
+#include "support/PrintedData.h"
 #include "support/UiWorld.h"
 #include "support/UserSteps.h"
 #include "ui/common/UiText.h"
@@ -58,46 +59,6 @@ void PdfOutput(QPrinter& printer, const QString& path) {
   printer.setOutputFileName(path);
 }
 
-// Working data with something in every area that prints.
-void FillWorkspace(Workspace& ws) {
-  ws.channels = ChannelList{};
-  for (int n = 1; n <= 7; ++n) {
-    ChannelRecord c = DefaultChannel(n, ws.app);
-    c.Name = std::string("CH") + std::to_string(n);
-    if (n == 2) {
-      c.ToneAType = ToneCtcss;
-      c.ToneACtcss = 12;
-    }
-    if (n == 3) {
-      c.ToneBType = ToneDcs;
-      c.ToneBDcs = 023;
-      c.ToneBInverted = 1;
-      c.Signalling = 3;
-      c.FiveToneCode = 4;
-    }
-    ws.channels.AppendChannel(c);
-  }
-  ws.channels.AppendChannel(DefaultChannel(kChannelCall, ws.app));
-  ws.channels.AppendChannel(DefaultChannel(kChannelVfo, ws.app));
-  for (int k = 0; k < 3; ++k) {
-    ws.settings.Dtmf.Codes[static_cast<size_t>(k)].Text = std::string(5, char('1' + k));
-    ws.settings.Dtmf.Codes[static_cast<size_t>(k)].Length = 5;
-  }
-  for (int j : {0, 4, 17}) {
-    FiveToneCode& c = ws.settings.FiveTone.Codes[static_cast<size_t>(j)];
-    c.Empty = 0;
-    c.Digits = std::to_string(12340 + j);
-    c.Length = 5;
-    c.Name = "FT" + std::to_string(j);
-  }
-  for (size_t e = 0; e < 60; ++e) {
-    SetBookText(ws.settings.Book.entries[e].CallId, std::to_string(20000 + e));
-    SetBookText(ws.settings.Book.entries[e].EntryName, "USER" + std::to_string(e));
-  }
-  ws.settings.Alert.LoneWorkerDetect = 1;
-  ws.radioInfo.SerialNumber = "SN0012345";
-  ws.radioInfo.DealerCode = "D-77";
-}
 
 // A small window with the shapes the reader meets in the real ones.
 class Fixture : public QDialog {
@@ -249,7 +210,7 @@ class TestPrint : public QObject {
   // that ends closes it.
   void printCancelledFailedOrDone() {
     UiWorld w;
-    FillWorkspace(w.ws);
+    FillPrintedData(w.ws);
     QTemporaryDir tmp;
     const QString good = tmp.filePath("out.pdf");
     const QString bad = tmp.filePath("missing/folder/out.pdf");
@@ -391,7 +352,7 @@ class TestPrint : public QObject {
   // margins that leave no room print nothing.
   void paperAlmostAllMargin() {
     UiWorld w;
-    FillWorkspace(w.ws);
+    FillPrintedData(w.ws);
     QTest::failOnWarning(QRegularExpression("QFont"));
     const QMarginsF margins[] = {{10, 140, 10, 140}, {104, 10, 104, 10}};
     for (const QMarginsF& m : margins) {
@@ -409,7 +370,7 @@ class TestPrint : public QObject {
   // The windows correct odd values in what they show; printing must not carry that back.
   void printingLeavesTheWorkingDataAlone() {
     UiWorld w;
-    FillWorkspace(w.ws);
+    FillPrintedData(w.ws);
     w.ws.settings.TwoTone.FirstDivider = 0;
     w.ws.settings.TwoTone.ToneA = 0xFFFF;
     w.ws.settings.FiveTone.TonePeriod = 0;
